@@ -1,0 +1,81 @@
+#include "LogHandler.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace
+{
+
+// Created on first use; the C++ runtime makes that initialisation thread-safe.
+QMutex &logMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QTextCodec *logCodec()
+{
+    // Looked up once; the process-wide locale codec is left alone (it also encodes file names).
+    static QTextCodec *const codec = QTextCodec::codecForName("GB18030");
+    return codec;
+}
+
+} // namespace
+
+QString logFileName()
+{
+    return QStringLiteral("nivaro.log");
+}
+
+QString logLevelPrefix(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return QStringLiteral("D:");
+    case QtWarningMsg:
+        return QStringLiteral("W:");
+    case QtCriticalMsg:
+        return QStringLiteral("C:");
+    case QtFatalMsg:
+        return QStringLiteral("F:");
+    case QtInfoMsg:
+        return QStringLiteral("I:");
+    }
+    return QStringLiteral("-:");
+}
+
+QString formatLogLine(QtMsgType type, const QDateTime &when, const QString &text)
+{
+    return QLatin1Char('(') + when.toString(QStringLiteral("yy-MM-dd hh:mm:ss.zzz")) + QStringLiteral(") ") +
+           logLevelPrefix(type) + QLatin1Char(' ') + text + QStringLiteral("\r\n");
+}
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    Q_UNUSED(context)
+    QMutexLocker lock(&logMutex());
+    QFile file(logFileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QTextStream stream(&file);
+    if (QTextCodec *codec = logCodec())
+        stream.setCodec(codec);
+    stream << formatLogLine(type, QDateTime::currentDateTime(), text);
+    stream.flush();
+    file.close();
+}
+
+void installLogHandler()
+{
+    qInstallMessageHandler(logMessageHandler);
+}
+
+bool removeLogFile()
+{
+    QMutexLocker lock(&logMutex());
+    QFile file(logFileName());
+    return !file.exists() || file.remove();
+}

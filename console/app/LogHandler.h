@@ -1,0 +1,30 @@
+#ifndef LOGHANDLER_H
+#define LOGHANDLER_H
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+// The diagnostic log "nivaro.log" in the working directory. Every message of every thread is
+// appended as one line, "(yy-MM-dd hh:mm:ss.zzz) D: text\r\n", encoded as GB18030; the file is
+// opened and closed for each message under one process-wide mutex.
+
+// The log's file name, relative to the working directory.
+QString logFileName();
+
+// Installs logMessageHandler for the whole process.
+void installLogHandler();
+
+// Appends one line; a log that cannot be opened loses the message silently.
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+// "D:", "W:", "C:", "F:", "I:", or "-:" for anything else.
+QString logLevelPrefix(QtMsgType type);
+
+// One line as written, including its "\r\n".
+QString formatLogLine(QtMsgType type, const QDateTime &when, const QString &text);
+
+// Deletes the log (under the same mutex). True when no log is left.
+bool removeLogFile();
+
+#endif // LOGHANDLER_H
