@@ -1,0 +1,326 @@
+#include "SerialLink.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/resource.h>
+
+// Drives SerialLink over a real pair of pseudo-terminals made by socat: the link opens one end
+// by its path, the test plays the receiver on the other.
+class TestSerialLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openByPathAndExchange();
+    void openFailure();
+    void smallArrivalsWaitForTimer();
+    void largeArrivalsReadOnReadyRead();
+    void timerWithoutPortReadsFirstArrivalAtOnce();
+    void writeCommand_data();
+    void writeCommand();
+    void writeRawInPieces_data();
+    void writeRawInPieces();
+    void lostDeviceClosesOnceWithoutSpinning();
+
+private:
+    bool startPair();
+    void stopPair();
+    QByteArray readPeer(int expected, int timeoutMs = 3000);
+    QString linkPath() const { return m_dir->filePath(QStringLiteral("ttyA")); }
+    QString peerPath() const { return m_dir->filePath(QStringLiteral("ttyB")); }
+
+    QString m_socat;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_pair;
+    std::unique_ptr<QSerialPort> m_peer;
+};
+
+void TestSerialLink::initTestCase()
+{
+    m_socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+    if (m_socat.isEmpty()) {
+        if (qgetenv("CI") == "true")
+            QFAIL("socat is needed for the serial link tests (install the socat package)");
+        QSKIP("socat not installed: no pseudo-terminal pair for the serial link tests");
+    }
+}
+
+bool TestSerialLink::startPair()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_pair = std::make_unique<QProcess>();
+    m_pair->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    m_pair->start(m_socat, {QStringLiteral("-d"), QStringLiteral("-d"),
+                            QStringLiteral("pty,raw,echo=0,link=") + linkPath(),
+                            QStringLiteral("pty,raw,echo=0,link=") + peerPath()});
+    if (!m_pair->waitForStarted(5000))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(QFileInfo::exists(linkPath()) && QFileInfo::exists(peerPath()))) {
+        if (clock.elapsed() > 5000 || m_pair->state() != QProcess::Running)
+            return false;
+        QTest::qWait(20);
+    }
+    m_peer = std::make_unique<QSerialPort>(peerPath());
+    if (!m_peer->open(QIODevice::ReadWrite))
+        return false;
+    m_peer->clearError();
+    return true;
+}
+
+void TestSerialLink::stopPair()
+{
+    m_peer.reset();
+    if (m_pair && m_pair->state() != QProcess::NotRunning) {
+        m_pair->terminate();
+        if (!m_pair->waitForFinished(3000)) {
+            m_pair->kill();
+            m_pair->waitForFinished(3000);
+        }
+    }
+    m_pair.reset();
+    m_dir.reset();
+}
+
+void TestSerialLink::init()
+{
+    QVERIFY2(startPair(), "socat did not make a pseudo-terminal pair");
+}
+
+void TestSerialLink::cleanup()
+{
+    stopPair();
+}
+
+QByteArray TestSerialLink::readPeer(int expected, int timeoutMs)
+{
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (got.size() < expected && clock.elapsed() < timeoutMs) {
+        QTest::qWait(10);
+        got += m_peer->readAll();
+    }
+    // Anything beyond what was expected would be a fault too.
+    QTest::qWait(50);
+    got += m_peer->readAll();
+    return got;
+}
+
+void TestSerialLink::openByPathAndExchange()
+{
+    SerialLink link;
+    QSignalSpy blocks(&link, &SerialLink::blockRead);
+    QVERIFY2(link.open(linkPath(), 115200), qPrintable(link.errorString()));
+    QVERIFY(link.isOpen());
+    QCOMPARE(link.portName(), linkPath());
+    QCOMPARE(link.baudRate(), 115200);
+
+    m_peer->write("$GPGGA,hello*00\r\n");
+    QVERIFY(m_peer->waitForBytesWritten(1000));
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            link.onForceReadTimer();
+            for (const auto &args : blocks)
+                received += args.at(0).toByteArray();
+            blocks.clear();
+            return received.size() >= 17;
+        }(),
+        3000);
+    QCOMPARE(received, QByteArray("$GPGGA,hello*00\r\n"));
+
+    link.writeCommand(QStringLiteral("$cfgmsg"));
+    QCOMPARE(readPeer(9), QByteArray("$cfgmsg\r\n"));
+
+    link.close();
+    QVERIFY(!link.isOpen());
+    link.writeCommand(QStringLiteral("$after"));
+    QCOMPARE(link.writeRaw(QStringLiteral("raw")), qint64(-1));
+    QVERIFY(!link.writeBytes("bytes"));
+    QCOMPARE(readPeer(1, 200), QByteArray());
+}
+
+void TestSerialLink::openFailure()
+{
+    SerialLink link;
+    QVERIFY(!link.open(m_dir->filePath(QStringLiteral("missing")), 9600));
+    QVERIFY(!link.isOpen());
+    QVERIFY(!link.errorString().isEmpty());
+    link.onForceReadTimer(); // harmless without a port
+    link.onReadyRead();
+}
+
+void TestSerialLink::smallArrivalsWaitForTimer()
+{
+    SerialLink link;
+    QSignalSpy blocks(&link, &SerialLink::blockRead);
+    QVERIFY(link.open(linkPath(), 230400));
+    link.onForceReadTimer(); // a timer tick while open: no read is pending any more
+
+    const QByteArray burst(300, 'a');
+    m_peer->write(burst);
+    QVERIFY(m_peer->waitForBytesWritten(1000));
+    QTest::qWait(300);
+    QCOMPARE(blocks.count(), 0);
+
+    link.onForceReadTimer();
+    QCOMPARE(blocks.count(), 1);
+    QCOMPARE(blocks.at(0).at(0).toByteArray(), burst);
+
+    link.onForceReadTimer(); // nothing new: no empty block
+    QCOMPARE(blocks.count(), 1);
+}
+
+void TestSerialLink::largeArrivalsReadOnReadyRead()
+{
+    SerialLink link;
+    QSignalSpy blocks(&link, &SerialLink::blockRead);
+    QVERIFY(link.open(linkPath(), 230400));
+    link.onForceReadTimer();
+
+    QByteArray data;
+    for (int i = 0; data.size() < 6000; ++i)
+        data += "$GPGSV,3," + QByteArray::number(i) + ",12,01,40,083,46*7A\r\n";
+    m_peer->write(data);
+    QVERIFY(m_peer->waitForBytesWritten(1000));
+
+    // Without a timer tick, only ready-read can read, and only blocks of 1000 bytes or more.
+    QTRY_VERIFY_WITH_TIMEOUT(blocks.count() > 0, 3000);
+    QTest::qWait(200);
+    for (const auto &args : blocks) {
+        const int size = args.at(0).toByteArray().size();
+        QVERIFY2(size >= 1000, qPrintable(QString::number(size)));
+    }
+    // The timer collects what is left.
+    link.onForceReadTimer();
+    QByteArray received;
+    for (const auto &args : blocks)
+        received += args.at(0).toByteArray();
+    QCOMPARE(received, data);
+}
+
+void TestSerialLink::timerWithoutPortReadsFirstArrivalAtOnce()
+{
+    SerialLink link;
+    QSignalSpy blocks(&link, &SerialLink::blockRead);
+    link.onForceReadTimer(); // ticks while disconnected leave a read pending
+    QVERIFY(link.open(linkPath(), 9600));
+
+    m_peer->write("$OK\r\n");
+    QVERIFY(m_peer->waitForBytesWritten(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 1, 3000);
+    QCOMPARE(blocks.at(0).at(0).toByteArray(), QByteArray("$OK\r\n"));
+
+    // That read used up the pending request: the next small arrival waits for the timer.
+    m_peer->write("$OK\r\n");
+    QVERIFY(m_peer->waitForBytesWritten(1000));
+    QTest::qWait(200);
+    QCOMPARE(blocks.count(), 1);
+}
+
+void TestSerialLink::writeCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("query") << QStringLiteral("$cfgprt") << QByteArray("$cfgprt\r\n");
+    QTest::newRow("setting") << QStringLiteral("$CFGPRT,1,0,115200,3,3")
+                             << QByteArray("$CFGPRT,1,0,115200,3,3\r\n");
+    QTest::newRow("latin-1") << QString::fromUtf8("$é") << QByteArray("$\xe9\r\n");
+    QTest::newRow("empty sends nothing") << QString() << QByteArray();
+}
+
+void TestSerialLink::writeCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, sent);
+    SerialLink link;
+    QVERIFY(link.open(linkPath(), 115200));
+    link.writeCommand(command);
+    QCOMPARE(readPeer(qMax(1, sent.size()), sent.isEmpty() ? 300 : 3000), sent);
+}
+
+void TestSerialLink::writeRawInPieces_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("fullPieces");
+    QTest::addColumn<qint64>("lastWrite");
+    QTest::newRow("2500") << 2500 << 2 << qint64(454);
+    QTest::newRow("exactly two pieces") << 2046 << 2 << qint64(1023);
+    QTest::newRow("shorter than a piece") << 10 << 0 << qint64(10);
+    QTest::newRow("empty") << 0 << 0 << qint64(0);
+}
+
+void TestSerialLink::writeRawInPieces()
+{
+    QFETCH(int, size);
+    QFETCH(int, fullPieces);
+    QFETCH(qint64, lastWrite);
+
+    QString data;
+    for (int i = 0; i < size; ++i)
+        data += QLatin1Char(char(i % 256 == 0 ? 1 : i % 256)); // every byte value, no line end added
+    SerialLink link;
+    QVERIFY(link.open(linkPath(), 115200));
+    for (int i = 0; i < fullPieces; ++i)
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("1023 %1").arg(i)));
+    QCOMPARE(link.writeRaw(data), lastWrite);
+    QCOMPARE(readPeer(qMax(1, size), size ? 3000 : 300), data.toLatin1());
+}
+
+void TestSerialLink::lostDeviceClosesOnceWithoutSpinning()
+{
+    SerialLink link;
+    QSignalSpy lost(&link, &SerialLink::deviceLost);
+    QSignalSpy blocks(&link, &SerialLink::blockRead);
+    QVERIFY(link.open(linkPath(), 115200));
+    m_peer.reset();
+
+    // The far end goes away as when a receiver is unplugged.
+    m_pair->kill();
+    QVERIFY(m_pair->waitForFinished(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    QVERIFY(!link.isOpen());
+
+    // A port left open would report its error in a tight loop; measure this process's CPU time
+    // over a quiet second while the owner's timer keeps ticking.
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (int i = 0; i < 10; ++i) {
+        link.onForceReadTimer();
+        QTest::qWait(100);
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    auto ms = [](const rusage &u) {
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+               (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    };
+    const double cpuMs = ms(after) - ms(before);
+    QVERIFY2(cpuMs < 300, qPrintable(QStringLiteral("%1 ms of CPU in one idle second").arg(cpuMs)));
+    QCOMPARE(lost.count(), 1);
+    QVERIFY(!link.isOpen());
+
+    // The link can be opened again once the device is back.
+    QVERIFY(startPair());
+    QVERIFY(link.open(linkPath(), 115200));
+    link.writeCommand(QStringLiteral("$again"));
+    QCOMPARE(readPeer(8), QByteArray("$again\r\n"));
+    QCOMPARE(lost.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSerialLink)
+#include "tst_seriallink.moc"
