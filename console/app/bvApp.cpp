@@ -1,0 +1,1065 @@
+#include "bvApp.h"
+
+#include "AppInfo.h"
+#include "DeviceMonitor.h"
+#include "MachineId.h"
+#include "PortSettingDlg.h"
+#include "SerialLink.h"
+#include "SettingsCheck.h"
+
+#include "ConfigurationView.h"
+#include "DGNSSClientWdt.h"
+#include "DebugInfoView.h"
+#include "MessagesView.h"
+#include "OutputView.h"
+#include "RecTraView.h"
+#include "SatCN0View.h"
+#include "SatDisView.h"
+#include "TTFFMeter.h"
+#include "TrackView.h"
+
+#include "ReceiverState.h"
+#if __has_include("TextRouter.h")
+#include "TextRouter.h"
+#define BV_HAVE_ROUTER 1
+#endif
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTranslator>
+
+namespace
+{
+
+const char *const uiContext = "bvAppClass";
+
+QString uiText(const char *text)
+{
+    return QCoreApplication::translate(uiContext, text);
+}
+
+enum ActionFlag { Checkable = 1, Disabled = 2, ToolTipText = 4 };
+
+} // namespace
+
+// The icons live in the static library; referencing them keeps the linker from dropping them.
+static void initResources()
+{
+    Q_INIT_RESOURCE(nivaro);
+}
+
+bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
+{
+    initResources();
+    translator = new QTranslator(this);
+
+    setObjectName("bvAppClass");
+    resize(1117, 454);
+    setWindowIcon(QIcon(":/images/NivaroIcon.png"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    createActions();
+    createMenusAndToolBar();
+
+    appSettings = new QSettings(mainSettingsFilePath(), QSettings::IniFormat, this);
+
+    createWindows();
+
+    playToolBar = new QToolBar(uiText("Play"), this);
+    playToolBar->setObjectName("playToolBar");
+    playSlider = new QSlider(Qt::Horizontal, playToolBar);
+    playSlider->setObjectName("playSlider");
+    playToolBar->addWidget(playSlider);
+    addToolBar(Qt::BottomToolBarArea, playToolBar);
+    playToolBar->hide();
+
+    createStatusBar();
+
+#ifdef BV_HAVE_ROUTER
+    textRouter = new TextRouter(this);
+#endif
+    serialLink = new SerialLink(this);
+    deviceMonitor = new DeviceMonitor(this);
+
+    connect(outputView, &OutputView::sendCmdRequest, this, &bvApp::onSerialPortRequest);
+    connect(messagesView, &MessagesView::sendCmdRequest, this, &bvApp::onSerialPortRequest);
+    connect(dgnssClient, &DGNSSClientWdt::sendCommand, this, &bvApp::onSerialPortRequest);
+    connect(ttffMeter, &TTFFMeter::sendCommand, this, &bvApp::onSerialPortRequest);
+    connect(ttffMeter, &TTFFMeter::sendBuildConnect, this, &bvApp::onBuildConnectTTFF);
+    connect(outputView, &OutputView::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(satDisView, &SatDisView::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(debugInfoView, &DebugInfoView::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(trackView, &TrackView::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(satCN0View, &SatCN0View::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(messagesView, &MessagesView::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(recTraView, &RecTraView::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(configurationView, &ConfigurationView::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(dgnssClient, &DGNSSClientWdt::windowHided, this, &bvApp::onSubWindowClosed);
+    connect(ttffMeter, &TTFFMeter::windowHided, this, &bvApp::onSubWindowClosed);
+
+#ifdef BV_HAVE_ROUTER
+    CNemaDecoder *nmea = textRouter->nmea();
+    connect(nmea, &CNemaDecoder::NMEAMessageReceived, satDisView, &SatDisView::updateView);
+    connect(nmea, &CNemaDecoder::NMEAMessageReceived, trackView, &TrackView::showValue);
+    connect(nmea, &CNemaDecoder::NMEAMessageReceived, satCN0View, &SatCN0View::updateView);
+    connect(textRouter, &TextRouter::rawTextReceived, this, &bvApp::onRawText);
+    connect(textRouter, &TextRouter::debugEpochReceived, this, &bvApp::onDebugEpoch);
+#endif
+
+    connect(playSlider, &QSlider::sliderPressed, this, &bvApp::onPlaySliderPressed);
+    connect(playSlider, &QSlider::sliderReleased, this, &bvApp::onPlaySliderReleased);
+
+    connect(serialLink, &SerialLink::blockRead, this, &bvApp::onBlockRead);
+    connect(serialLink, &SerialLink::deviceLost, this, &bvApp::onDeviceLost);
+    connect(deviceMonitor, &DeviceMonitor::portsChanged, this, &bvApp::onPortsChanged);
+
+    readTimer.setInterval(100);
+    connect(&readTimer, &QTimer::timeout, this, &bvApp::onForceReadTimer);
+    clockTimer.setInterval(1000);
+    connect(&clockTimer, &QTimer::timeout, this, &bvApp::onTimeUpdate);
+
+    checkSettings(*appSettings);
+    bool ok = false;
+    const int storedLanguage = appSettings->value("Language/type").toInt(&ok);
+    language = ok ? storedLanguage : 2;
+
+    showMaximized();
+    readTimer.start();
+    clockTimer.start();
+    startTime.start();
+    setWindowTitle(AppInfo::mainWindowTitle);
+    refreshStatusBar();
+}
+
+bvApp::~bvApp()
+{
+    // The windows hold pointers into the routing; stop the data path before they go.
+    readTimer.stop();
+    clockTimer.stop();
+    serialLink->close();
+}
+
+void bvApp::createActions()
+{
+    using Slot = void (bvApp::*)();
+    const struct {
+        const char *name;
+        const char *text;
+        const char *icon;
+        int flags;
+        Slot slot;
+    } table[] = {
+        {"action_Port", QT_TRANSLATE_NOOP("bvAppClass", "Connect SerialPort"), "connect", 0,
+         &bvApp::connectPort},
+        {"action_Save_Data", QT_TRANSLATE_NOOP("bvAppClass", "Save Data"), "save", 0, &bvApp::saveFile},
+        {"action_Sat_View", QT_TRANSLATE_NOOP("bvAppClass", "Satellite View"), "satellite", Checkable,
+         &bvApp::onSatDisView},
+        {"action_DebugInfo_View", QT_TRANSLATE_NOOP("bvAppClass", "Channel Info"), "table", Checkable,
+         &bvApp::onDebugInfoView},
+        {"action_Output_View", QT_TRANSLATE_NOOP("bvAppClass", "NMEA View"), "output", Checkable,
+         &bvApp::onOutputView},
+        {"action_Track_View", QT_TRANSLATE_NOOP("bvAppClass", "Map View"), "map", Checkable,
+         &bvApp::onTrackView},
+        {"action_CN0_View", QT_TRANSLATE_NOOP("bvAppClass", "CN0 View"), "cn0", Checkable,
+         &bvApp::onSatCN0View},
+        {"actionSend_Xmodem", QT_TRANSLATE_NOOP("bvAppClass", "FW Updata"), "Xmodem", 0, &bvApp::onXModem},
+        {"actionKMZ_Converter", QT_TRANSLATE_NOOP("bvAppClass", "KMZ Convert"), "kmzConvert", 0,
+         &bvApp::onGEPlugins},
+        {"action_Load_Data", QT_TRANSLATE_NOOP("bvAppClass", "Load Data"), "open-file", 0,
+         &bvApp::onLoadData},
+        {"action_Play", QT_TRANSLATE_NOOP("bvAppClass", "Start"), "play", Disabled, &bvApp::onPlay},
+        {"action_Pause", QT_TRANSLATE_NOOP("bvAppClass", "Pause"), "pause", Disabled, &bvApp::onPause},
+        {"actionFast_Forward", QT_TRANSLATE_NOOP("bvAppClass", "Forward"), "forward", Disabled,
+         &bvApp::onFastForward},
+        {"actionFast_Backward", QT_TRANSLATE_NOOP("bvAppClass", "Backward"), "backward", Disabled,
+         &bvApp::onFastBackward},
+        {"action_ResetLayout", QT_TRANSLATE_NOOP("bvAppClass", "Interface Reset(&R)"), "resetlayout", 0,
+         &bvApp::onResetLayout},
+        {"actionE_xit", QT_TRANSLATE_NOOP("bvAppClass", "Exit"), "exit", 0, nullptr},
+        {"action_About", QT_TRANSLATE_NOOP("bvAppClass", "About Nivaro"), "about", 0, &bvApp::about},
+        {"actionGo_To_Epoch", QT_TRANSLATE_NOOP("bvAppClass", "Goto Epoch"), "gotoepoch", Disabled,
+         &bvApp::onGoToEpoch},
+        {"actionMessages_View", QT_TRANSLATE_NOOP("bvAppClass", "Message Parse"), "messages", Checkable,
+         &bvApp::onMessagesView},
+        {"actionRecTra_View", QT_TRANSLATE_NOOP("bvAppClass", "Scatter View"), "recTra", Checkable,
+         &bvApp::onRecTraView},
+        {"actionTTFF", QT_TRANSLATE_NOOP("bvAppClass", "TTFF"), "time", 0, &bvApp::onTTFF},
+        {"actionConfig_View", QT_TRANSLATE_NOOP("bvAppClass", "MSG Config View"), "configure", Checkable,
+         &bvApp::onConfigView},
+        {"actionDGNSS_View", QT_TRANSLATE_NOOP("bvAppClass", "DGNSS"), "DGNSS", Checkable | ToolTipText,
+         &bvApp::onDGNSSView},
+        {"action_ClearLanguage", QT_TRANSLATE_NOOP("bvAppClass", "Clear Language Config"), "clear", 0,
+         &bvApp::clearLanguageSet},
+        {"action_ColdReset", QT_TRANSLATE_NOOP("bvAppClass", "Cold Reset"), "coldreset", ToolTipText,
+         &bvApp::onColdReset},
+        {"action_HotReset", QT_TRANSLATE_NOOP("bvAppClass", "Hot Reset"), "hotreset", ToolTipText,
+         &bvApp::onHotReset},
+        {"action_Description", QT_TRANSLATE_NOOP("bvAppClass", "Contents"), "contents", 0, nullptr},
+        {"action_ResetPlay", QT_TRANSLATE_NOOP("bvAppClass", "Restart"), "replay", Disabled | ToolTipText,
+         &bvApp::onResetPlay},
+        {"action_CustomCommand", QT_TRANSLATE_NOOP("bvAppClass", "Custom Command"), "customcmd", 0,
+         &bvApp::customCommand},
+        {"action_WarmReset", QT_TRANSLATE_NOOP("bvAppClass", "Warm Reset"), "warmreset", ToolTipText,
+         &bvApp::onWarmReset},
+        {"action_CEP", QT_TRANSLATE_NOOP("bvAppClass", "CEP"), "CEP", 0, &bvApp::onCEPDialog},
+    };
+    for (const auto &row : table) {
+        auto *a = new QAction(QIcon(QString(":/images/%1.png").arg(row.icon)), QString(), this);
+        a->setObjectName(row.name);
+        a->setCheckable(row.flags & Checkable);
+        a->setEnabled(!(row.flags & Disabled));
+        // Kept for retranslation after a language change.
+        a->setProperty("sourceText", QByteArray(row.text));
+        a->setProperty("toolTipIsText", bool(row.flags & ToolTipText));
+        if (row.slot)
+            connect(a, &QAction::triggered, this, row.slot);
+    }
+    QAction *exitAction = action("actionE_xit");
+    exitAction->setShortcut(QKeySequence("Ctrl+X"));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    retranslateUi();
+}
+
+QAction *bvApp::action(const char *objectName) const
+{
+    return findChild<QAction *>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void bvApp::retranslateUi()
+{
+    for (QAction *a : findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QByteArray source = a->property("sourceText").toByteArray();
+        if (source.isEmpty())
+            continue;
+        a->setText(uiText(source.constData()));
+        a->setIconText(uiText(source.constData()));
+        if (a->property("toolTipIsText").toBool())
+            a->setToolTip(uiText(source.constData()));
+    }
+    // While connected the connect action reads "Close Serial Port".
+    if (connected)
+        setConnectActionState(true);
+    const struct {
+        const char *name;
+        const char *title;
+    } menus[] = {{"menu_Setup", QT_TRANSLATE_NOOP("bvAppClass", "File(&F)")},
+                 {"menu_View", QT_TRANSLATE_NOOP("bvAppClass", "View(&V)")},
+                 {"menuTools", QT_TRANSLATE_NOOP("bvAppClass", "Tools(&T)")},
+                 {"menu_Transmit", QT_TRANSLATE_NOOP("bvAppClass", "Advanced(&R)")},
+                 {"menu_Playback", QT_TRANSLATE_NOOP("bvAppClass", "Replay(&P)")},
+                 {"menu_Layout", QT_TRANSLATE_NOOP("bvAppClass", "Layout(&L)")},
+                 {"menu_About", QT_TRANSLATE_NOOP("bvAppClass", "Help(&H)")}};
+    for (const auto &m : menus)
+        if (auto *menu = findChild<QMenu *>(m.name))
+            menu->setTitle(uiText(m.title));
+    if (playToolBar)
+        playToolBar->setWindowTitle(uiText("Play"));
+}
+
+void bvApp::createMenusAndToolBar()
+{
+    // "|" is a separator.
+    const struct {
+        const char *name;
+        QStringList entries;
+    } menus[] = {
+        {"menu_Setup", {"action_Port", "action_Save_Data", "|", "actionE_xit"}},
+        {"menu_View",
+         {"action_Sat_View", "action_Output_View", "action_CN0_View", "actionMessages_View",
+          "action_Track_View", "|", "action_DebugInfo_View", "actionConfig_View", "actionRecTra_View"}},
+        {"menuTools", {"action_CEP"}},
+        {"menu_Transmit",
+         {"actionSend_Xmodem", "actionKMZ_Converter", "actionTTFF", "|", "actionDGNSS_View", "|",
+          "action_ClearLanguage", "action_CustomCommand"}},
+        {"menu_Playback",
+         {"action_Load_Data", "action_Play", "actionFast_Forward", "action_Pause", "actionFast_Backward",
+          "action_ResetPlay", "|", "actionGo_To_Epoch"}},
+        {"menu_Layout", {"action_ResetLayout"}},
+        {"menu_About", {"action_About", "action_Description"}},
+    };
+    for (const auto &m : menus) {
+        QMenu *menu = menuBar()->addMenu(QString());
+        menu->setObjectName(m.name);
+        for (const QString &entry : m.entries) {
+            if (entry == "|")
+                menu->addSeparator();
+            else
+                menu->addAction(action(entry.toLatin1().constData()));
+        }
+    }
+
+    mainToolBar = addToolBar(QString());
+    mainToolBar->setObjectName("mainToolBar");
+    const QStringList tools = {"action_Port",
+                               "action_Save_Data",
+                               "|",
+                               "action_ResetLayout",
+                               "|",
+                               "action_Sat_View",
+                               "action_Output_View",
+                               "action_CN0_View",
+                               "actionMessages_View",
+                               "action_Track_View",
+                               "actionRecTra_View",
+                               "action_DebugInfo_View",
+                               "actionConfig_View",
+                               "|",
+                               "actionSend_Xmodem",
+                               "actionKMZ_Converter",
+                               "actionTTFF",
+                               "actionDGNSS_View",
+                               "action_ClearLanguage",
+                               "|",
+                               "action_Load_Data",
+                               "action_Play",
+                               "actionFast_Forward",
+                               "action_Pause",
+                               "actionFast_Backward",
+                               "action_ResetPlay",
+                               "actionGo_To_Epoch",
+                               "|",
+                               "action_ColdReset",
+                               "action_HotReset",
+                               "action_WarmReset"};
+    for (const QString &entry : tools) {
+        if (entry == "|")
+            mainToolBar->addSeparator();
+        else
+            mainToolBar->addAction(action(entry.toLatin1().constData()));
+    }
+    retranslateUi();
+}
+
+void bvApp::createWindows()
+{
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName("mdiArea");
+    setCentralWidget(mdiArea);
+
+    satDisView = new SatDisView;
+    outputView = new OutputView;
+    debugInfoView = new DebugInfoView;
+    trackView = new TrackView;
+    satCN0View = new SatCN0View;
+    messagesView = new MessagesView;
+    recTraView = new RecTraView;
+    configurationView = new ConfigurationView;
+    dgnssClient = new DGNSSClientWdt(appSettings);
+    ttffMeter = new TTFFMeter(appSettings);
+
+    const struct {
+        int id;
+        QWidget *widget;
+        const char *action;
+        const char *title;
+        const char *group;
+        const char *icon;
+    } table[] = {
+        {SatDisId, satDisView, "action_Sat_View", QT_TRANSLATE_NOOP("bvAppClass", "Satllite View"),
+         "SatDisView", ":/images/satellite.png"},
+        {OutputId, outputView, "action_Output_View", QT_TRANSLATE_NOOP("bvAppClass", "NMEA View"),
+         "OutputView", ":/images/output.png"},
+        {DebugInfoId, debugInfoView, "action_DebugInfo_View", QT_TRANSLATE_NOOP("bvAppClass", "Channel Info"),
+         "DebugView", ":/images/table.png"},
+        {TrackId, trackView, "action_Track_View", QT_TRANSLATE_NOOP("bvAppClass", "Map View"), "TrackView",
+         ":/images/map.png"},
+        {SatCN0Id, satCN0View, "action_CN0_View", QT_TRANSLATE_NOOP("bvAppClass", "CN0 View"), "SatCN0View",
+         ":/images/cn0.png"},
+        {MessagesId, messagesView, "actionMessages_View", QT_TRANSLATE_NOOP("bvAppClass", "Message Parse"),
+         "MessageView", ":/images/messages.png"},
+        {RecTraId, recTraView, "actionRecTra_View", QT_TRANSLATE_NOOP("bvAppClass", "Scatter View"),
+         "RecTrajView", ":/images/recTra.png"},
+        {ConfigId, configurationView, "actionConfig_View", QT_TRANSLATE_NOOP("bvAppClass", "MSG Config View"),
+         "ConfigView", ":/images/configure.png"},
+        {DGNSSId, dgnssClient, "actionDGNSS_View", QT_TRANSLATE_NOOP("bvAppClass", "DGNSS"), "DGNSSView",
+         ":/images/DGNSS.png"},
+        {TTFFId, ttffMeter, "actionTTFF", QT_TRANSLATE_NOOP("bvAppClass", "TTFF"), "TTFFView",
+         ":/images/time.png"},
+    };
+    for (const auto &row : table) {
+        WindowSlot &slot = windows[row.id];
+        slot.widget = row.widget;
+        slot.action = action(row.action);
+        slot.title = row.title;
+        slot.group = row.group;
+        slot.icon = row.icon;
+        slot.sub = mdiArea->addSubWindow(row.widget);
+        // Closing a sub-window must only hide it: its window keeps its state for the whole run.
+        slot.sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        slot.sub->hide();
+    }
+}
+
+void bvApp::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    const int barWidth = qMax(bar->width(), width());
+    const int s = qMin(barWidth / 9, 100);
+    const int l = qMax(bar->height() - 5, 16);
+    const char *initial[9] = {QT_TRANSLATE_NOOP("bvAppClass", "disconnect"),
+                              QT_TRANSLATE_NOOP("bvAppClass", "no save"),
+                              QT_TRANSLATE_NOOP("bvAppClass", "over flow"),
+                              "GPfifo",
+                              "BDfifo",
+                              QT_TRANSLATE_NOOP("bvAppClass", "idle"),
+                              QT_TRANSLATE_NOOP("bvAppClass", "epoch"),
+                              QT_TRANSLATE_NOOP("bvAppClass", "epoch/total count"),
+                              ""};
+    for (int i = 0; i < 9; ++i) {
+        auto *label = new QLabel(uiText(initial[i]), bar);
+        label->setObjectName(QString("statusLabel%1").arg(i + 1));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        label->setMinimumSize(i < 7 ? s : s / 2, l);
+        bar->addWidget(label, 1);
+        statusLabels[i] = label;
+    }
+}
+
+QMdiSubWindow *bvApp::subWindow(int windowId) const
+{
+    return windowId >= 0 && windowId < WindowSlots ? windows[windowId].sub : nullptr;
+}
+
+QAction *bvApp::windowAction(int windowId) const
+{
+    return windowId >= 0 && windowId < WindowSlots ? windows[windowId].action : nullptr;
+}
+
+QLabel *bvApp::statusField(int number) const
+{
+    return number >= 1 && number <= 9 ? statusLabels[number - 1] : nullptr;
+}
+
+QString bvApp::runTimeText(qint64 elapsedSeconds)
+{
+    const qint64 s = qMax<qint64>(elapsedSeconds, 0);
+    return uiText("run time") + QString::asprintf("%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+}
+
+QRect bvApp::defaultGeometry(int windowId, const QSize &viewport)
+{
+    const int w = viewport.width();
+    const int h = viewport.height();
+    switch (windowId) {
+    case SatDisId:
+        return QRect(0, 0, 7 * w / 30, h / 2);
+    case OutputId:
+        return QRect(0, h / 2, 7 * w / 30, h / 2);
+    case DebugInfoId:
+        return QRect(w / 2, 0, w - h / 2, h / 2);
+    case TrackId:
+        return QRect(w / 2, h / 2, w / 2, h / 2);
+    case SatCN0Id:
+        return QRect(7 * w / 30, 0, 8 * w / 30, h);
+    case MessagesId:
+        return QRect(w / 2, 0, w / 2, h / 2);
+    case RecTraId:
+        return QRect(7 * w / 30, h / 2, 8 * w / 30, h / 2);
+    case ConfigId:
+        return QRect(7 * w / 30, 0, w / 2, 3 * h / 4);
+    case DGNSSId:
+        return QRect(h / 2, h / 8, 576, 386);
+    case TTFFId:
+        return QRect(w / 2, 0, 853, 700);
+    default:
+        return QRect();
+    }
+}
+
+QString bvApp::resetSentence(int type)
+{
+    static const char *const keys[3] = {"customCommand/hot_reset_cmd", "customCommand/warm_reset_cmd",
+                                        "customCommand/cold_reset_cmd"};
+    static const char *const defaults[3] = {"$reset,0,0", "$reset,0,h01", "$reset,0,hff"};
+    if (type < 0 || type > 2)
+        return QString();
+    QSettings custom(settingsFilePath("/customcmd.ini"), QSettings::IniFormat);
+    const QString stored = custom.value(keys[type]).toString();
+    return stored.isEmpty() ? QString(defaults[type]) : stored;
+}
+
+// --- Sub-windows ---------------------------------------------------------------------------------
+
+void bvApp::toggleWindow(int windowId)
+{
+    WindowSlot &slot = windows[windowId];
+    if (slot.sub->isVisible()) {
+        if (windowId == TrackId)
+            qDebug() << "visible";
+        slot.sub->hide();
+        if (windowId == ConfigId)
+            setConfigConnected(false);
+        if (slot.action->isCheckable())
+            slot.action->setChecked(false);
+        return;
+    }
+    showWindow(windowId);
+}
+
+void bvApp::showWindow(int windowId)
+{
+    WindowSlot &slot = windows[windowId];
+    const QString title = uiText(slot.title);
+    if (slot.sub->windowTitle() != title) {
+        const QSize viewport = mdiArea->viewport()->size();
+        const QRect fallback = defaultGeometry(windowId, viewport);
+        appSettings->beginGroup(slot.group);
+        const QPoint pos = appSettings->value("pos", fallback.topLeft()).toPoint();
+        const QSize size = appSettings->value("size", fallback.size()).toSize();
+        appSettings->endGroup();
+        slot.sub->move(pos);
+        slot.sub->resize(size);
+        slot.sub->setWindowTitle(title);
+        slot.sub->setWindowIcon(QIcon(slot.icon));
+        if (windowId == DebugInfoId) {
+            const int b = (viewport.width() - viewport.height() / 2) / 12;
+            for (int c = 0; c < DebugInfoView::ColumnCount; ++c) {
+                int width = b;
+                if (c <= 2)
+                    width = b - 20;
+                else if (c == 4 || c == 5 || c == 6 || c == 8 || c == 9)
+                    width = 0;
+                debugInfoView->setColumnWidth(c, width);
+            }
+        }
+    }
+    if (windowId == SatDisId)
+        qDebug() << "non sat dis view" << slot.sub->windowTitle();
+    slot.widget->show();
+    slot.sub->show();
+    if (slot.action->isCheckable())
+        slot.action->setChecked(true);
+    if (windowId == ConfigId)
+        setConfigConnected(true);
+}
+
+void bvApp::setConfigConnected(bool on)
+{
+    // Exactly one connection while the configuration window is shown, none while hidden.
+    if (on && !configConnected)
+        connect(configurationView, &ConfigurationView::sendCommand, this, &bvApp::onSerialPortRequest);
+    else if (!on && configConnected)
+        disconnect(configurationView, &ConfigurationView::sendCommand, this, &bvApp::onSerialPortRequest);
+    configConnected = on;
+}
+
+void bvApp::onOutputView()
+{
+    toggleWindow(OutputId);
+}
+
+void bvApp::onSatDisView()
+{
+    toggleWindow(SatDisId);
+}
+
+void bvApp::onDebugInfoView()
+{
+    toggleWindow(DebugInfoId);
+}
+
+void bvApp::onTrackView()
+{
+    toggleWindow(TrackId);
+}
+
+void bvApp::onSatCN0View()
+{
+    toggleWindow(SatCN0Id);
+}
+
+void bvApp::onMessagesView()
+{
+    toggleWindow(MessagesId);
+}
+
+void bvApp::onConfigView()
+{
+    toggleWindow(ConfigId);
+}
+
+void bvApp::onRecTraView()
+{
+    toggleWindow(RecTraId);
+}
+
+void bvApp::onTTFF()
+{
+    toggleWindow(TTFFId);
+}
+
+void bvApp::onDGNSSView()
+{
+    toggleWindow(DGNSSId);
+}
+
+void bvApp::onSubWindowClosed(int windowID)
+{
+    if (windowID < 0 || windowID > TTFFId || windowID == 8)
+        return;
+    QAction *a = windows[windowID].action;
+    if (a && a->isCheckable())
+        a->setChecked(false);
+    if (windowID == ConfigId)
+        setConfigConnected(false);
+}
+
+void bvApp::onResetLayout()
+{
+    const int w = mdiArea->viewport()->width();
+    const int h = mdiArea->viewport()->height();
+    const int ids[] = {SatDisId, SatCN0Id, MessagesId, OutputId, TrackId};
+    for (int id : ids)
+        if (!windows[id].action->isChecked())
+            windows[id].action->trigger();
+    windows[SatDisId].sub->setGeometry(0, 0, 7 * w / 30, h / 2);
+    windows[SatCN0Id].sub->setGeometry(7 * w / 30, 0, 8 * w / 30, h);
+    windows[MessagesId].sub->setGeometry(w / 2, 0, w / 2, h / 2);
+    windows[OutputId].sub->setGeometry(0, h / 2, 7 * w / 30, h / 2);
+    windows[TrackId].sub->setGeometry(w / 2, h / 2, w / 2, h / 2);
+    windows[RecTraId].sub->setGeometry(7 * w / 30, h / 2, 8 * w / 30, h / 2);
+    for (int id : ids)
+        windows[id].sub->show();
+}
+
+void bvApp::saveWindowGeometry(int windowId)
+{
+    WindowSlot &slot = windows[windowId];
+    if (slot.sub->windowTitle().isEmpty())
+        return;
+    const bool maximized = slot.sub->isMaximized();
+    if (maximized)
+        slot.sub->showNormal();
+    appSettings->beginGroup(slot.group);
+    appSettings->setValue("isMaximized", maximized);
+    appSettings->setValue("pos", slot.sub->pos());
+    appSettings->setValue("size", slot.sub->size());
+    appSettings->setValue("isVisible", slot.sub->isVisible());
+    appSettings->endGroup();
+    qDebug() << "Save" << slot.group << maximized << slot.sub->size();
+}
+
+void bvApp::closeEvent(QCloseEvent *event)
+{
+    appSettings->setValue("Language/type", language);
+    appSettings->setValue("Machine/macID", currentMachineId());
+    appSettings->setValue("Machine/version", AppInfo::buildNumber);
+    const int order[] = {TrackId, SatDisId, OutputId, DebugInfoId, SatCN0Id, RecTraId, MessagesId, ConfigId};
+    for (int id : order)
+        saveWindowGeometry(id);
+    appSettings->sync();
+    for (int id : {TTFFId, DGNSSId})
+        if (windows[id].sub->isVisible())
+            windows[id].widget->close();
+    event->accept();
+}
+
+void bvApp::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        for (int id : {SatCN0Id, SatDisId, OutputId, TrackId, RecTraId}) {
+            QMdiSubWindow *sub = windows[id].sub;
+            if (sub->windowTitle() != uiText(windows[id].title))
+                sub->setWindowTitle(QString());
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+// --- Connection ----------------------------------------------------------------------------------
+
+void bvApp::connectPort()
+{
+    if (connected) {
+        closeSerialPort();
+        refreshStatusBar();
+        return;
+    }
+    if (runMode == 2) {
+        const auto answer = QMessageBox::warning(this, tr("serial config"), tr("stop replay?"),
+                                                 QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            setConnectActionState(false);
+            return;
+        }
+        // Replay is not part of this build yet: leaving replay is all there is to stop.
+        runMode = 0;
+        playState = 255;
+        playToolBar->hide();
+        setReplayActionsEnabled(true);
+    }
+    if (!portDialog)
+        portDialog = new PortSettingDlg(appSettings, this);
+    portDialog->show();
+    if (portDialog->exec() == QDialog::Accepted) {
+        portName = portDialog->portText();
+        baudRate = portDialog->baudRate();
+        if (openSerialPort())
+            portDialog->saveSelection();
+        portDialog->hide();
+    } else {
+        setConnectActionState(connected);
+    }
+    refreshStatusBar();
+}
+
+bool bvApp::connectTo(const QString &port, int baud)
+{
+    if (PortSettingDlg::baudIndexOf(baud) < 0)
+        return false;
+    if (connected)
+        closeSerialPort();
+    portName = port;
+    baudRate = baud;
+    const bool ok = openSerialPort();
+    if (ok) {
+        appSettings->setValue("Port/Port", port);
+        appSettings->setValue("Port/baudSel", PortSettingDlg::baudIndexOf(baud));
+    }
+    refreshStatusBar();
+    return ok;
+}
+
+bool bvApp::openSerialPort()
+{
+    if (serialLink->isOpen()) {
+        closeSerialPort();
+        return false;
+    }
+    if (!serialLink->open(portName, baudRate)) {
+        qWarning() << "Open Serial Port Error" << portName << serialLink->errorString();
+        setConnectActionState(false);
+        QMessageBox::warning(this, tr("Open Serial Port"), tr("Open Serial Port Error"));
+        return false;
+    }
+    connected = true;
+    runMode = 1;
+    setConnectActionState(true);
+    onResetLayout();
+    emit dgnssClient->sendComState(true);
+    emit ttffMeter->sendComState(true);
+    emit portStateChanged(true);
+    return true;
+}
+
+void bvApp::closeSerialPort()
+{
+    serialLink->close();
+    connected = false;
+    runMode = 0;
+    setConnectActionState(false);
+    if (recording) {
+        // Recording arrives with the recorder; here only its state is left.
+        recording = false;
+        QAction *save = action("action_Save_Data");
+        save->setChecked(false);
+        save->setText(tr("save data"));
+        save->setIconText(tr("save data"));
+        save->setToolTip(tr("save data"));
+        save->setIcon(QIcon(":/images/save.png"));
+    }
+    emit dgnssClient->sendComState(false);
+    emit ttffMeter->sendComState(false);
+    emit portStateChanged(false);
+}
+
+void bvApp::setConnectActionState(bool open)
+{
+    QAction *a = action("action_Port");
+    const QString text = open ? tr("Close Serial Port") : tr("open serialport");
+    a->setCheckable(open);
+    a->setChecked(open);
+    a->setText(text);
+    a->setIconText(text);
+    a->setToolTip(text);
+    a->setIcon(QIcon(open ? ":/images/disconnect.png" : ":/images/connect.png"));
+}
+
+void bvApp::setReplayActionsEnabled(bool enabled)
+{
+    for (const char *name :
+         {"action_DebugInfo_View", "actionConfig_View", "actionSend_Xmodem", "actionKMZ_Converter",
+          "actionTTFF", "actionDGNSS_View", "action_ColdReset", "action_HotReset", "action_WarmReset"})
+        action(name)->setEnabled(enabled);
+}
+
+void bvApp::onDeviceLost(const QString &reason)
+{
+    // The link has closed itself; finish the disconnection so nothing keeps polling a dead port.
+    qWarning() << "Receiver connection lost:" << portName << reason;
+    connected = false;
+    runMode = 0;
+    closeSerialPort();
+    refreshStatusBar();
+    statusBar()->showMessage(tr("Connection to %1 lost: %2").arg(portName, reason), 10000);
+}
+
+void bvApp::onPortsChanged()
+{
+    qDebug() << "WM_DEVICECHANGE event";
+    if (portDialog && portDialog->isVisible())
+        portDialog->onPortAddedOrRemoved();
+}
+
+void bvApp::onReadData()
+{
+    serialLink->onReadyRead();
+}
+
+void bvApp::onForceReadTimer()
+{
+    serialLink->onForceReadTimer();
+}
+
+void bvApp::onBlockRead(const QByteArray &bytes)
+{
+#ifdef BV_HAVE_ROUTER
+    textRouter->readBlock(bytes);
+#else
+    Q_UNUSED(bytes);
+#endif
+    refreshStatusBar();
+}
+
+void bvApp::dispatchText(const char *text)
+{
+#ifdef BV_HAVE_ROUTER
+    textRouter->dispatchText(text);
+#else
+    Q_UNUSED(text);
+#endif
+}
+
+void bvApp::onRawText(const QByteArray &block)
+{
+    outputView->appendText(QString::fromLatin1(block));
+    messagesView->feedData(block.constData());
+    recTraView->feedData(block.constData());
+    if (windows[ConfigId].sub->isVisible())
+        configurationView->dispatchReceivedText(block.constData());
+    if (dgnssClient->usesMainPort())
+        dgnssClient->forwardReceiverGga(QString::fromLatin1(block));
+}
+
+void bvApp::onDebugEpoch()
+{
+    debugInfoView->updateChannels();
+}
+
+void bvApp::onSerialPortRequest(QString string)
+{
+    qDebug().noquote() << "Cmd request:" << string;
+    if (!serialLink->isOpen()) {
+        QMessageBox::warning(this, tr("send cmd"), tr("The serial port is not open!"));
+        return;
+    }
+    QObject *from = sender();
+    if (from && (from == dgnssClient || from == ttffMeter)) {
+        const qint64 written = serialLink->writeRaw(string);
+        // The corrections client counts what reached the port.
+        if (from == dgnssClient && written > 0)
+            emit dgnssClient->sendCmdByte(string.size());
+        return;
+    }
+    serialLink->writeCommand(string);
+}
+
+void bvApp::sendResetCommand(int type)
+{
+    if (!serialLink->isOpen()) {
+        QMessageBox::warning(this, tr("Warning"), tr("The serial port is not open!"));
+        return;
+    }
+    serialLink->writeBytes((resetSentence(type) + "\r\n").toLatin1());
+}
+
+void bvApp::onColdReset()
+{
+    sendResetCommand(2);
+}
+
+void bvApp::onWarmReset()
+{
+    sendResetCommand(1);
+}
+
+void bvApp::onHotReset()
+{
+    sendResetCommand(0);
+}
+
+void bvApp::onBuildConnectTTFF(bool isConnect)
+{
+#ifdef BV_HAVE_ROUTER
+    CNemaDecoder *nmea = textRouter->nmea();
+    if (isConnect) {
+        if (!ttffConnected)
+            connect(nmea, &CNemaDecoder::NMEAMessageReceived, ttffMeter, &TTFFMeter::onNMEAReceived);
+        ttffConnected = true;
+        qDebug() << isConnect << "build connect";
+    } else {
+        disconnect(nmea, &CNemaDecoder::NMEAMessageReceived, ttffMeter, &TTFFMeter::onNMEAReceived);
+        ttffConnected = false;
+        qDebug() << 0 << "disconnect";
+    }
+#else
+    Q_UNUSED(isConnect);
+#endif
+}
+
+// --- Status bar and clock ------------------------------------------------------------------------
+
+void bvApp::refreshStatusBar()
+{
+    // The NMEA decoder reads the published run mode.
+    ::runMode = static_cast<quint8>(runMode);
+
+    statusLabels[0]->setText(connected ? QString("%1 %2").arg(portName).arg(baudRate) : tr("Disconnect"));
+    if (connected)
+        setWindowTitle(QString(AppInfo::mainWindowTitle) + " - " + portName);
+
+    QString save = tr("not save");
+    if (recording) {
+        switch (saveMode) {
+        case 0:
+            save = tr("default");
+            break;
+        case 1:
+            save = tr("epoch");
+            break;
+        case 2:
+            save = tr("size");
+            break;
+        default:
+            break;
+        }
+    }
+    statusLabels[1]->setText(save);
+
+    const DebugEpoch &debug = DebugEpochHistory[300];
+    QPalette palette = statusLabels[2]->palette();
+    if (debug.fifoOverflow != 0) {
+        statusLabels[2]->setText(tr("error"));
+        palette.setColor(QPalette::Window, QColor(255, 0, 0));
+    } else {
+        statusLabels[2]->setText(tr("ok"));
+        palette.setColor(QPalette::Window, QColor(187, 255, 255));
+    }
+    statusLabels[2]->setAutoFillBackground(true);
+    statusLabels[2]->setPalette(palette);
+    statusLabels[3]->setText(debug.gpsFifo == -1 ? QString("--") : QString::number(debug.gpsFifo));
+    statusLabels[4]->setText(debug.bdsFifo == -1 ? QString("--") : QString::number(debug.bdsFifo));
+
+    QString mode = tr("Idle");
+    if (runMode == 1) {
+        mode = tr("Realtime");
+    } else if (runMode == 2) {
+        static const char *const forward[4] = {"Play x1", "Play x3", "Play x5", "Play x10"};
+        static const char *const backward[4] = {"Play/Rollback", "play/x3 back", "play/x5 back",
+                                                "play/x10 back"};
+        const int speed = qBound(0, playSpeed, 3);
+        switch (playState) {
+        case 0:
+            mode = tr("play/pause");
+            break;
+        case 1:
+            mode = tr("Play/Pause");
+            break;
+        case 2:
+            mode = tr(forward[speed]);
+            break;
+        case 3:
+            mode = tr(backward[speed]);
+            break;
+        default:
+            mode = tr("Replay");
+            break;
+        }
+    }
+    statusLabels[5]->setText(mode);
+    statusLabels[6]->setText(QString::number(debug.pmendEpoch));
+    statusLabels[7]->setText(runMode == 2 && currentEpoch != 0 && totalEpochs != 0
+                                 ? QString("%1/%2").arg(currentEpoch).arg(totalEpochs)
+                                 : QString("-1/0"));
+
+    if (playToolBar->isVisible() && runMode == 2 && !sliderPressed)
+        playSlider->setValue(currentEpoch);
+}
+
+void bvApp::onTimeUpdate()
+{
+    statusLabels[8]->setText(runTimeText(startTime.elapsed() / 1000));
+}
+
+// --- Parts that arrive later: they do the least, and say so where a user would wonder ------------
+
+void bvApp::saveFile()
+{
+    QAction *save = action("action_Save_Data");
+    save->setChecked(false);
+    statusBar()->showMessage(tr("Recording is not available in this build."), 5000);
+}
+
+void bvApp::clearLanguageSet()
+{
+    appSettings->setValue("Language/type", 2);
+}
+
+void bvApp::customCommand()
+{
+    qDebug() << "on set custom command";
+}
+
+void bvApp::onCEPDialog() {}
+
+void bvApp::sendCommand() {}
+
+void bvApp::about() {}
+
+void bvApp::onLoadData() {}
+
+void bvApp::onTimer() {}
+
+void bvApp::onPlay() {}
+
+void bvApp::onPause() {}
+
+void bvApp::onFastForward() {}
+
+void bvApp::onFastBackward() {}
+
+void bvApp::onResetPlay() {}
+
+void bvApp::onGoToEpoch() {}
+
+void bvApp::onXModem() {}
+
+void bvApp::onGEPlugins() {}
+
+void bvApp::onPlaySliderPressed()
+{
+    sliderPressed = true;
+}
+
+void bvApp::onPlaySliderReleased()
+{
+    sliderPressed = false;
+}
+
+void bvApp::onChangeLanguage(int type)
+{
+    language = type;
+}

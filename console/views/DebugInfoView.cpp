@@ -1,0 +1,54 @@
+#include "DebugInfoView.h"
+
+#include "WindowProtocol.h"
+
+#include <QHeaderView>
+
+DebugInfoView::DebugInfoView(QWidget *parent) : QTableWidget(parent)
+{
+    setObjectName("DebugView");
+    columnTitles << "Channel"
+                 << "Sat ID"
+                 << "Freq ID"
+                 << "Carr Freq"
+                 << "Carr NCO"
+                 << "Carr Cnt"
+                 << "Code Cnt"
+                 << "Code Freq"
+                 << "Code NCO"
+                 << "NCO Rate"
+                 << "Status"
+                 << "PLLLock"
+                 << "CN0"
+                 << "AccumI";
+    for (int i = 0; i < 6; ++i)
+        columnTitles << QString("Debug%1").arg(i);
+
+    setRowCount(ChannelCount);
+    setColumnCount(ColumnCount);
+    setHorizontalHeaderLabels(columnTitles);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    static const int widths[ColumnCount] = {70, 70, 70, 80, 0,  0,  0,  80, 0,  0,
+                                            80, 80, 80, 80, 80, 80, 80, 80, 80, 80};
+    for (int c = 0; c < ColumnCount; ++c)
+        setColumnWidth(c, widths[c]);
+    for (int r = 0; r < ChannelCount; ++r) {
+        setRowHeight(r, 20);
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignCenter);
+            setItem(r, c, item);
+        }
+    }
+}
+
+void DebugInfoView::updateChannels() {}
+
+void DebugInfoView::closeEvent(QCloseEvent *event)
+{
+    hideInsteadOfClose(this, event);
+    emit windowHided(2);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+// Position track on a map. Sub-window id 3.
+class TrackView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TrackView(QWidget *parent = nullptr);
+
+public slots:
+    void showValue();
+
+signals:
+    void windowHided(int id);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
