@@ -1,0 +1,85 @@
+#ifndef CASCIIDECODER_H
+#define CASCIIDECODER_H
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstring>
+
+// A decoder of one family of text sentences. The routing offers it every received line; it collects
+// the sentences of one epoch and, once the epoch is complete, parses them into its epoch record.
+class CAsciiDecoder : public QObject
+{
+    Q_OBJECT
+public:
+    // Sentences this long or longer are never parsed.
+    static constexpr int MaxSentenceLength = 1024;
+    // Most sentences kept for one epoch; beyond it the oldest are dropped, so a stream that never
+    // closes an epoch cannot grow without bound.
+    static constexpr int MaxEpochSentences = 4096;
+
+    explicit CAsciiDecoder(QObject *parent = nullptr);
+    ~CAsciiDecoder() override;
+
+    // True if line is a type this decoder decodes; sets the epoch flags and the type's seen flag.
+    virtual bool acceptSentence(const QString &line) = 0;
+    virtual bool isEpochStart(const QString &line) = 0;
+    virtual bool isEpochEnd(const QString &line) = 0;
+    // Integrity test of one line.
+    virtual bool checkSentence(const QString &line) = 0;
+    virtual bool isEpochComplete() = 0;
+    // Parses the collected sentences into the record once the epoch is complete.
+    virtual bool decodeEpoch() = 0;
+    // Entry point: false if the line is not accepted; otherwise stores it when it passes
+    // checkSentence and returns true.
+    virtual bool inputSentence(const QString &line) = 0;
+    // Back to the unset record, no flags, no sentences.
+    virtual void resetEpoch() = 0;
+
+    void clearSentences();
+
+    // The sentences of the epoch being collected, in arrival order, with their line ends.
+    QStringList sentences;
+    bool epochStartSeen = false;
+    bool epochEndSeen = false;
+
+protected:
+    template <typename Record> struct SentenceParser {
+        const char *type;
+        void (*parse)(const char *text, int length, Record &record);
+    };
+
+    // The shared half of inputSentence.
+    bool collectSentence(const QString &line);
+
+    // The shared half of decodeEpoch: each stored sentence shorter than MaxSentenceLength goes as
+    // Latin-1 into a zeroed work buffer, is checked again with `check`, and is handed to the first
+    // parser whose type equals the typeLength characters at typeOffset.
+    template <typename Record, size_t N>
+    void parseSentences(const SentenceParser<Record> (&table)[N], int typeOffset, int typeLength,
+                        bool (*check)(const char *text, int length), Record &record)
+    {
+        char work[MaxSentenceLength];
+        for (const QString &sentence : qAsConst(sentences)) {
+            const int length = toWorkBuffer(sentence, work);
+            if (length < 0 || !check(work, length))
+                continue;
+            if (length < typeOffset + typeLength)
+                continue;
+            for (const SentenceParser<Record> &parser : table) {
+                if (std::memcmp(work + typeOffset, parser.type, size_t(typeLength)) == 0) {
+                    parser.parse(work, length, record);
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    // Latin-1 text of sentence in work (zeroed past it); its length up to the first NUL, or -1 when
+    // the sentence is too long.
+    static int toWorkBuffer(const QString &sentence, char *work);
+};
+
+#endif // CASCIIDECODER_H

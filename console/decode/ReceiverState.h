@@ -1,0 +1,119 @@
+#ifndef RECEIVERSTATE_H
+#define RECEIVERSTATE_H
+
+// The receiver state shared by the whole console: what every view reads and the few values the
+// decoders and the main window exchange. Everything here belongs to the GUI thread unless noted.
+
+#include "DebugEpoch.h"
+#include "NmeaEpoch.h"
+
+#include <QString>
+#include <QTime>
+
+#include <memory>
+
+// A fixed window of the newest Size records: index 0 is the oldest, index Size - 1 the newest.
+// Stored as a ring, so a push copies one record instead of shifting the whole window; the debug
+// records are 16 KiB each and a push happens for every epoch of a log.
+template <typename Record, int Size = 301> class EpochHistory
+{
+public:
+    static constexpr int Count = Size;
+    static constexpr int Newest = Size - 1;
+
+    EpochHistory() : records(new Record[Size]) {}
+
+    const Record &operator[](int index) const { return records[slot(index)]; }
+    const Record &at(int index) const { return records[slot(index)]; }
+    const Record &newest() const { return records[slot(Newest)]; }
+
+    // Appends one record as the newest; the oldest drops out.
+    void push(const Record &record)
+    {
+        records[head] = record;
+        head = (head + 1) % Size;
+    }
+
+    // Appends k records in order (the last given becomes the newest). With k >= Size the window
+    // holds the last Size of them.
+    void pushEpochs(const Record *given, int k)
+    {
+        if (k <= 0)
+            return;
+        if (k >= Size) {
+            given += k - Size;
+            k = Size;
+        }
+        for (int i = 0; i < k; ++i)
+            push(given[i]);
+    }
+
+    // Puts one record in front as the oldest; the newest drops out.
+    void pushFront(const Record &record)
+    {
+        head = (head + Size - 1) % Size;
+        records[head] = record;
+    }
+
+    // All entries back to `blank`.
+    void clear(const Record &blank = Record())
+    {
+        for (int i = 0; i < Size; ++i)
+            records[i] = blank;
+        head = 0;
+    }
+
+private:
+    int slot(int index) const { return (head + index) % Size; }
+
+    std::unique_ptr<Record[]> records;
+    int head = 0; // slot of index 0, which is also where the next push goes
+};
+
+using NmeaHistory = EpochHistory<NmeaEpoch>;
+using DebugHistory = EpochHistory<DebugEpoch>;
+
+// Written by the main window each time it refreshes its status bar, by the replay and by nivaro-cli;
+// read by the NMEA decoder. 0 idle, 1 realtime, 2 replay; 255 until first published.
+extern quint8 runMode;
+
+// Sentence type that ends an epoch in replay ("RMC" or "GGA"). Written by the log loader, read by
+// the NMEA decoder.
+extern QString replayEpochMarker;
+
+// Set to 1 by the NMEA decoder whenever it meets a sentence of the replayEpochMarker type; read and
+// cleared by the map view.
+extern int markerSeen;
+
+// Time-to-first-fix clock, owned by the NMEA decoder: started by a restart banner (ttffStart valid),
+// stopped by the first fix after it (ttffMs >= 0, ttffStart invalid again).
+extern QTime ttffStart;
+extern double ttffMs;
+
+// Source of the time of day for the TTFF clock. Tests replace it; everyone else leaves it alone.
+extern QTime (*ttffClock)();
+
+// Newest decoded NMEA epochs, pushed by the text routing and rebuilt by the replay. Views read
+// entry 300 when NMEAMessageReceived() tells them to.
+extern NmeaHistory NmeaEpochHistory;
+
+// Newest decoded diagnostic epochs, pushed by the text routing and rebuilt by the replay; read by
+// the channel-information view and the status bar.
+extern DebugHistory DebugEpochHistory;
+
+// The unset NMEA record (every field unset, ttffMs 0.0).
+const NmeaEpoch &unsetNmeaEpoch();
+const DebugEpoch &unsetDebugEpoch();
+
+// k = 1 appends one record; k = 301 replaces the whole history (the last given becomes entry 300).
+void pushEpochs(const NmeaEpoch *records, int k);
+void clearEpochHistory();
+void pushDebugEpochs(const DebugEpoch *records, int k);
+void clearDebugEpochHistory();
+
+// ---- Replay index ------------------------------------------------------------------------------
+// EpochIndex (the (block number, offset) list of a loaded log) joins these values here; it is
+// written by the log indexing thread and read by the GUI thread only after that thread finished.
+// ------------------------------------------------------------------------------------------------
+
+#endif // RECEIVERSTATE_H
