@@ -19,10 +19,7 @@
 #include "TrackView.h"
 
 #include "ReceiverState.h"
-#if __has_include("TextRouter.h")
 #include "TextRouter.h"
-#define BV_HAVE_ROUTER 1
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -86,9 +83,7 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
 
     createStatusBar();
 
-#ifdef BV_HAVE_ROUTER
     textRouter = new TextRouter(this);
-#endif
     serialLink = new SerialLink(this);
     deviceMonitor = new DeviceMonitor(this);
 
@@ -108,14 +103,12 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     connect(dgnssClient, &DGNSSClientWdt::windowHided, this, &bvApp::onSubWindowClosed);
     connect(ttffMeter, &TTFFMeter::windowHided, this, &bvApp::onSubWindowClosed);
 
-#ifdef BV_HAVE_ROUTER
-    CNemaDecoder *nmea = textRouter->nmea();
+    CNemaDecoder *nmea = &textRouter->nmeaDecoder;
     connect(nmea, &CNemaDecoder::NMEAMessageReceived, satDisView, &SatDisView::updateView);
     connect(nmea, &CNemaDecoder::NMEAMessageReceived, trackView, &TrackView::showValue);
     connect(nmea, &CNemaDecoder::NMEAMessageReceived, satCN0View, &SatCN0View::updateView);
     connect(textRouter, &TextRouter::rawTextReceived, this, &bvApp::onRawText);
     connect(textRouter, &TextRouter::debugEpochReceived, this, &bvApp::onDebugEpoch);
-#endif
 
     connect(playSlider, &QSlider::sliderPressed, this, &bvApp::onPlaySliderPressed);
     connect(playSlider, &QSlider::sliderReleased, this, &bvApp::onPlaySliderReleased);
@@ -826,21 +819,13 @@ void bvApp::onForceReadTimer()
 
 void bvApp::onBlockRead(const QByteArray &bytes)
 {
-#ifdef BV_HAVE_ROUTER
     textRouter->readBlock(bytes);
-#else
-    Q_UNUSED(bytes);
-#endif
     refreshStatusBar();
 }
 
 void bvApp::dispatchText(const char *text)
 {
-#ifdef BV_HAVE_ROUTER
     textRouter->dispatchText(text);
-#else
-    Q_UNUSED(text);
-#endif
 }
 
 void bvApp::onRawText(const QByteArray &block)
@@ -903,8 +888,7 @@ void bvApp::onHotReset()
 
 void bvApp::onBuildConnectTTFF(bool isConnect)
 {
-#ifdef BV_HAVE_ROUTER
-    CNemaDecoder *nmea = textRouter->nmea();
+    CNemaDecoder *nmea = &textRouter->nmeaDecoder;
     if (isConnect) {
         if (!ttffConnected)
             connect(nmea, &CNemaDecoder::NMEAMessageReceived, ttffMeter, &TTFFMeter::onNMEAReceived);
@@ -915,9 +899,6 @@ void bvApp::onBuildConnectTTFF(bool isConnect)
         ttffConnected = false;
         qDebug() << 0 << "disconnect";
     }
-#else
-    Q_UNUSED(isConnect);
-#endif
 }
 
 // --- Status bar and clock ------------------------------------------------------------------------
