@@ -1,0 +1,128 @@
+#include "OutputBuffer.h"
+
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace
+{
+int lastLineLength(const QTextDocument *doc)
+{
+    return doc->lastBlock().length() - 1; // without the block separator
+}
+} // namespace
+
+OutputBuffer::OutputBuffer(QTextDocument *display) : m_display(display)
+{
+    // A block ceiling also switches off the undo history, which would grow without end.
+    m_display->setMaximumBlockCount(MaxBlocks);
+    m_hold.setMaximumBlockCount(MaxBlocks);
+    m_hold.setUndoRedoEnabled(false);
+}
+
+QFont OutputBuffer::outputFont(int points)
+{
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(points);
+    return font;
+}
+
+OutputBuffer::Target OutputBuffer::append(const QString &chunk)
+{
+    QTextDocument *target = isHolding() ? &m_hold : m_display;
+    insert(target, prepare(chunk, lastLineLength(target)));
+    return target == m_display ? ToDisplay : ToHold;
+}
+
+QString OutputBuffer::prepare(const QString &chunk, int lineLength)
+{
+    QString text = chunk;
+    if (m_pendingCR) {
+        text.prepend(QLatin1Char('\r'));
+        m_pendingCR = false;
+    }
+    if (text.endsWith(QLatin1Char('\r'))) {
+        text.chop(1);
+        m_pendingCR = true;
+    }
+
+    // Fast path: every line stays within the limit.
+    int run = lineLength;
+    int i = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            run = 0;
+        else if (++run > MaxLineLength)
+            break;
+    }
+    if (i == text.size())
+        return text;
+
+    QString out;
+    out.reserve(text.size() + text.size() / MaxLineLength + 1);
+    run = lineLength;
+    for (const QChar c : qAsConst(text)) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            run = 0;
+        } else {
+            if (run >= MaxLineLength) {
+                out += QLatin1Char('\n');
+                run = 0;
+            }
+            ++run;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void OutputBuffer::insert(QTextDocument *doc, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QTextCharFormat format;
+    format.setFont(outputFont(m_fontSize));
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text, format);
+}
+
+bool OutputBuffer::setPaused(bool paused)
+{
+    m_paused = paused;
+    return flushIfLive();
+}
+
+bool OutputBuffer::setHeld(bool held)
+{
+    m_held = held;
+    return flushIfLive();
+}
+
+bool OutputBuffer::flushIfLive()
+{
+    if (isHolding() || m_hold.isEmpty())
+        return false;
+    QTextCursor source(&m_hold);
+    source.movePosition(QTextCursor::Start);
+    source.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment held = source.selection();
+
+    // Whole fragments keep the fonts the text was held with.
+    QTextCursor cursor(m_display);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertFragment(held);
+    m_hold.clear();
+    return true;
+}
+
+void OutputBuffer::clearDisplay()
+{
+    m_display->clear();
+    // A line end held back belongs to what was cleared.
+    m_pendingCR = false;
+}

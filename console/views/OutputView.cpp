@@ -1,0 +1,148 @@
+#include "OutputView.h"
+#include "WindowProtocol.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+OutputView::OutputView(QWidget *parent)
+    : QSplitter(Qt::Vertical, parent), m_display(new QTextBrowser(this)), m_cmdLine(new QLineEdit(this)),
+      m_scrollBar(m_display->verticalScrollBar()), m_buffer(m_display->document())
+{
+    m_display->setLineWrapMode(QTextEdit::NoWrap);
+    m_display->setContextMenuPolicy(Qt::NoContextMenu);
+    m_display->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_display->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_display->setFont(OutputBuffer::outputFont(m_buffer.fontSize()));
+    m_display->setCurrentFont(OutputBuffer::outputFont(m_buffer.fontSize()));
+    addWidget(m_display);
+    setStretchFactor(0, 1);
+
+    m_cmdLine->setFont(OutputBuffer::outputFont(OutputBuffer::LargeFontSize));
+    m_cmdLine->installEventFilter(this);
+    // One line of text: the splitter must not hand it the spare height.
+    m_cmdLine->setMaximumHeight(m_cmdLine->sizeHint().height());
+    addWidget(m_cmdLine);
+    setStretchFactor(1, 0);
+    setCollapsible(0, false);
+    setCollapsible(1, false);
+
+    connect(m_cmdLine, &QLineEdit::returnPressed, this, &OutputView::sendCmd);
+    connect(m_scrollBar, &QScrollBar::sliderPressed, this, &OutputView::scrollBarPressed);
+    connect(m_scrollBar, &QScrollBar::sliderReleased, this, &OutputView::scrollBarReleased);
+
+    m_smallFontAction = new QAction(tr("small font"), this);
+    m_smallFontAction->setCheckable(true);
+    m_smallFontAction->setPriority(QAction::LowPriority);
+    connect(m_smallFontAction, &QAction::toggled, this, &OutputView::changeFontSize);
+
+    m_stopAction = new QAction(QIcon(QStringLiteral(":/images/stop.png")), tr("Stop updating"), this);
+    m_stopAction->setCheckable(true);
+    connect(m_stopAction, &QAction::triggered, this, &OutputView::stopUpdata);
+
+    m_copyAction = new QAction(QIcon(QStringLiteral(":/images/copy.png")), tr("Copy selection text"), this);
+    connect(m_copyAction, &QAction::triggered, this, &OutputView::copySelectedText);
+
+    m_clearAction = new QAction(QIcon(QStringLiteral(":/images/clear.png")), tr("Clear output"), this);
+    connect(m_clearAction, &QAction::triggered, this, &OutputView::clearTextBrower);
+
+    addAction(m_smallFontAction);
+    addAction(m_stopAction);
+    addAction(m_copyAction);
+    addAction(m_clearAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void OutputView::appendText(const QString &text)
+{
+    if (m_buffer.append(text) == OutputBuffer::ToHold)
+        return;
+    showDisplayEnd();
+    m_display->setCurrentFont(OutputBuffer::outputFont(m_buffer.fontSize()));
+    // The newest line, from its beginning.
+    m_scrollBar->setValue(m_scrollBar->maximum());
+    m_display->horizontalScrollBar()->setValue(0);
+}
+
+void OutputView::showDisplayEnd()
+{
+    QTextCursor cursor = m_display->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_display->setTextCursor(cursor);
+}
+
+void OutputView::clearTextBrower()
+{
+    m_buffer.clearDisplay();
+}
+
+void OutputView::autoScroll()
+{
+    m_scrollBar->setValue(m_scrollBar->maximum());
+}
+
+void OutputView::stopUpdata()
+{
+    if (!m_buffer.isPaused()) {
+        m_buffer.setPaused(true);
+        m_stopAction->setText(tr("Restore updting"));
+        m_stopAction->setIcon(QIcon(QStringLiteral(":/images/resume.png")));
+    } else {
+        if (m_buffer.setPaused(false))
+            showDisplayEnd();
+        m_stopAction->setText(tr("Stop updting"));
+        m_stopAction->setIcon(QIcon(QStringLiteral(":/images/stop.png")));
+    }
+    // Keeps the check mark right when the slot is called without the action.
+    m_stopAction->setChecked(m_buffer.isPaused());
+}
+
+void OutputView::copySelectedText()
+{
+    m_display->copy();
+}
+
+void OutputView::sendCmd()
+{
+    const QString cmd = m_cmdLine->text();
+    m_history.addSent(cmd);
+    m_cmdLine->clear();
+    emit sendCmdRequest(cmd);
+}
+
+void OutputView::scrollBarPressed()
+{
+    m_buffer.setHeld(true);
+}
+
+void OutputView::scrollBarReleased()
+{
+    if (m_buffer.setHeld(false))
+        showDisplayEnd();
+}
+
+void OutputView::changeFontSize(bool isSmall)
+{
+    m_buffer.setFontSize(isSmall ? OutputBuffer::SmallFontSize : OutputBuffer::LargeFontSize);
+}
+
+bool OutputView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_cmdLine || event->type() != QEvent::KeyPress)
+        return QSplitter::eventFilter(watched, event);
+
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const CommandHistory::KeyResult result = m_history.keyPress(keyEvent->key(), m_cmdLine->text());
+    if (result.setText)
+        m_cmdLine->setText(result.text);
+    return result.consumed;
+}
+
+void OutputView::closeEvent(QCloseEvent *event)
+{
+    hideInsteadOfClose(this, event);
+    emit windowHided(WindowId);
+}

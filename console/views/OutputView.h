@@ -1,0 +1,78 @@
+#ifndef OUTPUTVIEW_H
+#define OUTPUTVIEW_H
+
+#include "CommandHistory.h"
+#include "OutputBuffer.h"
+
+#include <QSplitter>
+
+class QAction;
+class QLineEdit;
+class QScrollBar;
+class QTextBrowser;
+
+// The raw text the receiver sends, shown as it arrives, with a command line
+// under it that keeps a searchable history.
+//
+// Window protocol: the main window puts the view into a QMdiSubWindow. Closing
+// that sub-window closes the view, which hides the sub-window instead, emits
+// windowHided(1) and refuses the close, so the view lives on. Received text
+// comes in through appendText(); commands leave through sendCmdRequest(), the
+// line exactly as typed and without a line end.
+class OutputView : public QSplitter
+{
+    Q_OBJECT
+
+public:
+    static constexpr int WindowId = 1;
+
+    explicit OutputView(QWidget *parent = nullptr);
+
+    // For tests and for the main window's own wiring.
+    QTextBrowser *display() const { return m_display; }
+    QLineEdit *commandLine() const { return m_cmdLine; }
+    const CommandHistory &commandHistory() const { return m_history; }
+    const OutputBuffer &outputBuffer() const { return m_buffer; }
+    QAction *smallFontAction() const { return m_smallFontAction; }
+    QAction *stopAction() const { return m_stopAction; }
+    QAction *copyAction() const { return m_copyAction; }
+    QAction *clearAction() const { return m_clearAction; }
+
+signals:
+    void windowHided(int id);
+    void sendCmdRequest(QString cmd);
+
+public slots:
+    // One raw chunk of received or replayed text (Latin-1 bytes as characters).
+    void appendText(const QString &text);
+    // Empties the display; text held by a pause stays held.
+    void clearTextBrower();
+
+private slots:
+    void autoScroll();
+    void stopUpdata();
+    void copySelectedText();
+    void sendCmd();
+    void scrollBarPressed();
+    void scrollBarReleased();
+    void changeFontSize(bool isSmall);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showDisplayEnd();
+
+    QTextBrowser *m_display;
+    QLineEdit *m_cmdLine;
+    CommandHistory m_history;
+    QScrollBar *m_scrollBar;
+    OutputBuffer m_buffer;
+    QAction *m_smallFontAction;
+    QAction *m_stopAction;
+    QAction *m_copyAction;
+    QAction *m_clearAction;
+};
+
+#endif // OUTPUTVIEW_H
