@@ -1,0 +1,521 @@
+#include "bvApp.h"
+
+#include "ConfigurationView.h"
+#include "SettingsCheck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+// The main window as a user meets it: its actions, sub-windows, layout reset, reset commands and
+// status bar. Commands are checked on the far end of a socat pseudo-terminal pair.
+class TestBvApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void actionTable_data();
+    void actionTable();
+    void iconsAreDrawn_data();
+    void iconsAreDrawn();
+    void toolBarOrder();
+    void closingSubWindowUnchecksAndKeepsIt();
+    void geometryRestoredAtNextStart();
+    void interfaceResetTilesFiveViews();
+    void runTimeText_data();
+    void runTimeText();
+    void statusBarWhileIdle();
+    void resetCommands_data();
+    void resetCommands();
+    void resetWithoutConnectionWarns();
+    void connectAndDisconnectUpdateWindow();
+    void configViewConnectedOnlyWhileShown();
+
+private:
+    bvApp *newWindow();
+    void closeWindow();
+    bool startPair();
+    void stopPair();
+    QByteArray readPeer(int expected, int timeoutMs = 3000);
+    QString linkPath() const { return m_dir->filePath(QStringLiteral("ttyA")); }
+    QString peerPath() const { return m_dir->filePath(QStringLiteral("ttyB")); }
+    static void removeSettingsFiles();
+
+    QPointer<bvApp> m_app;
+    QString m_socat;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_pair;
+    std::unique_ptr<QSerialPort> m_peer;
+};
+
+void TestBvApp::removeSettingsFiles()
+{
+    QFile::remove(mainSettingsFilePath());
+    QFile::remove(settingsFilePath(QStringLiteral("/customcmd.ini")));
+}
+
+void TestBvApp::initTestCase()
+{
+    m_socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+    removeSettingsFiles();
+}
+
+void TestBvApp::init()
+{
+    removeSettingsFiles();
+}
+
+void TestBvApp::cleanup()
+{
+    closeWindow();
+    stopPair();
+}
+
+bvApp *TestBvApp::newWindow()
+{
+    // The window deletes itself when closed, as in the program.
+    m_app = new bvApp;
+    m_app->resize(1200, 800);
+    m_app->showNormal();
+    if (!QTest::qWaitForWindowExposed(m_app))
+        qWarning("main window not exposed");
+    return m_app;
+}
+
+void TestBvApp::closeWindow()
+{
+    if (m_app) {
+        m_app->close();
+        QTRY_VERIFY(m_app.isNull());
+    }
+}
+
+bool TestBvApp::startPair()
+{
+    if (m_socat.isEmpty())
+        return false;
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_pair = std::make_unique<QProcess>();
+    m_pair->start(m_socat, {QStringLiteral("pty,raw,echo=0,link=") + linkPath(),
+                            QStringLiteral("pty,raw,echo=0,link=") + peerPath()});
+    if (!m_pair->waitForStarted(5000))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(QFileInfo::exists(linkPath()) && QFileInfo::exists(peerPath()))) {
+        if (clock.elapsed() > 5000 || m_pair->state() != QProcess::Running)
+            return false;
+        QTest::qWait(20);
+    }
+    m_peer = std::make_unique<QSerialPort>(peerPath());
+    if (!m_peer->open(QIODevice::ReadWrite))
+        return false;
+    m_peer->clearError();
+    return true;
+}
+
+void TestBvApp::stopPair()
+{
+    m_peer.reset();
+    if (m_pair && m_pair->state() != QProcess::NotRunning) {
+        m_pair->terminate();
+        if (!m_pair->waitForFinished(3000)) {
+            m_pair->kill();
+            m_pair->waitForFinished(3000);
+        }
+    }
+    m_pair.reset();
+    m_dir.reset();
+}
+
+QByteArray TestBvApp::readPeer(int expected, int timeoutMs)
+{
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (got.size() < expected && clock.elapsed() < timeoutMs) {
+        QTest::qWait(10);
+        got += m_peer->readAll();
+    }
+    QTest::qWait(100);
+    got += m_peer->readAll();
+    return got;
+}
+
+#define REQUIRE_PAIR()                                                                                       \
+    do {                                                                                                     \
+        if (m_socat.isEmpty()) {                                                                             \
+            if (qgetenv("CI") == "true")                                                                     \
+                QFAIL("socat is needed (install the socat package)");                                        \
+            QSKIP("socat not installed: no pseudo-terminal pair");                                           \
+        }                                                                                                    \
+        QVERIFY2(startPair(), "socat did not make a pseudo-terminal pair");                                  \
+    } while (0)
+
+void TestBvApp::actionTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("connect") << "action_Port"
+                             << "Connect SerialPort" << false << true;
+    QTest::newRow("sky") << "action_Sat_View"
+                         << "Satellite View" << true << true;
+    QTest::newRow("channels") << "action_DebugInfo_View"
+                              << "Channel Info" << true << true;
+    QTest::newRow("firmware") << "actionSend_Xmodem"
+                              << "FW Updata" << false << true;
+    QTest::newRow("play") << "action_Play"
+                          << "Start" << false << false;
+    QTest::newRow("backward") << "actionFast_Backward"
+                              << "Backward" << false << false;
+    QTest::newRow("layout") << "action_ResetLayout"
+                            << "Interface Reset(&R)" << false << true;
+    QTest::newRow("goto") << "actionGo_To_Epoch"
+                          << "Goto Epoch" << false << false;
+    QTest::newRow("ttff") << "actionTTFF"
+                          << "TTFF" << false << true;
+    QTest::newRow("dgnss") << "actionDGNSS_View"
+                           << "DGNSS" << true << true;
+    QTest::newRow("restart") << "action_ResetPlay"
+                             << "Restart" << false << false;
+    QTest::newRow("warm") << "action_WarmReset"
+                          << "Warm Reset" << false << true;
+}
+
+void TestBvApp::actionTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, checkable);
+    QFETCH(bool, enabled);
+    bvApp *app = newWindow();
+    auto *a = app->findChild<QAction *>(name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), text);
+    QCOMPARE(a->isCheckable(), checkable);
+    QCOMPARE(a->isEnabled(), enabled);
+    QVERIFY(!a->icon().isNull());
+    QVERIFY(!a->icon().pixmap(32, 32).isNull());
+    QCOMPARE(app->findChild<QAction *>("actionE_xit")->shortcut(), QKeySequence("Ctrl+X"));
+}
+
+void TestBvApp::iconsAreDrawn_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *n :
+         {"connect",  "disconnect",  "save",       "satellite", "table",      "output",   "map",
+          "cn0",      "Xmodem",      "kmzConvert", "open-file", "play",       "pause",    "forward",
+          "backward", "resetlayout", "exit",       "about",     "gotoepoch",  "messages", "recTra",
+          "time",     "configure",   "DGNSS",      "clear",     "coldreset",  "hotreset", "contents",
+          "replay",   "customcmd",   "warmreset",  "CEP",       "NivaroIcon", "brevant"})
+        QTest::newRow(n) << QString(n);
+}
+
+void TestBvApp::iconsAreDrawn()
+{
+    QFETCH(QString, name);
+    bvApp *app = newWindow(); // registers the resources
+    Q_UNUSED(app);
+    QImage image(QString(":/images/%1.png").arg(name));
+    QVERIFY2(!image.isNull(), qPrintable(name));
+    if (name == "brevant")
+        QVERIFY(image.width() >= 900);
+    else if (name != "NivaroIcon")
+        QCOMPARE(image.size(), QSize(32, 32));
+}
+
+void TestBvApp::toolBarOrder()
+{
+    bvApp *app = newWindow();
+    auto *bar = app->findChild<QToolBar *>("mainToolBar");
+    QVERIFY(bar);
+    QStringList seen;
+    for (QAction *a : bar->actions())
+        seen << (a->isSeparator() ? QString("|") : a->objectName());
+    const QStringList expected = {"action_Port",
+                                  "action_Save_Data",
+                                  "|",
+                                  "action_ResetLayout",
+                                  "|",
+                                  "action_Sat_View",
+                                  "action_Output_View",
+                                  "action_CN0_View",
+                                  "actionMessages_View",
+                                  "action_Track_View",
+                                  "actionRecTra_View",
+                                  "action_DebugInfo_View",
+                                  "actionConfig_View",
+                                  "|",
+                                  "actionSend_Xmodem",
+                                  "actionKMZ_Converter",
+                                  "actionTTFF",
+                                  "actionDGNSS_View",
+                                  "action_ClearLanguage",
+                                  "|",
+                                  "action_Load_Data",
+                                  "action_Play",
+                                  "actionFast_Forward",
+                                  "action_Pause",
+                                  "actionFast_Backward",
+                                  "action_ResetPlay",
+                                  "actionGo_To_Epoch",
+                                  "|",
+                                  "action_ColdReset",
+                                  "action_HotReset",
+                                  "action_WarmReset"};
+    QCOMPARE(seen, expected);
+
+    QStringList view;
+    for (QAction *a : app->findChild<QMenu *>("menu_View")->actions())
+        view << (a->isSeparator() ? QString("|") : a->text());
+    QCOMPARE(view, (QStringList{"Satellite View", "NMEA View", "CN0 View", "Message Parse", "Map View", "|",
+                                "Channel Info", "MSG Config View", "Scatter View"}));
+}
+
+void TestBvApp::closingSubWindowUnchecksAndKeepsIt()
+{
+    bvApp *app = newWindow();
+    for (int id = 0; id <= bvApp::TTFFId; ++id)
+        if (app->subWindow(id))
+            QVERIFY2(!app->subWindow(id)->isVisible(), "every sub-window starts hidden");
+
+    QAction *sky = app->windowAction(bvApp::SatDisId);
+    QMdiSubWindow *sub = app->subWindow(bvApp::SatDisId);
+    QPointer<QWidget> view = sub->widget();
+    sky->trigger();
+    QVERIFY(sub->isVisible());
+    QVERIFY(sky->isChecked());
+    QCOMPARE(sub->windowTitle(), QString("Satllite View"));
+    const QSize viewport = app->area()->viewport()->size();
+    QCOMPARE(sub->geometry(), bvApp::defaultGeometry(bvApp::SatDisId, viewport));
+
+    sub->move(33, 44);
+    sub->resize(300, 200);
+    QVERIFY(!sub->close());
+    QVERIFY(!sub->isVisible());
+    QVERIFY(!sky->isChecked());
+    QVERIFY2(view, "the window survives its sub-window's close");
+
+    sky->trigger();
+    QVERIFY(sub->isVisible());
+    QVERIFY(view->isVisible());
+    QCOMPARE(sub->geometry(), QRect(33, 44, 300, 200));
+
+    // The toggle hides it again.
+    sky->trigger();
+    QVERIFY(!sub->isVisible());
+    QVERIFY(!sky->isChecked());
+}
+
+void TestBvApp::geometryRestoredAtNextStart()
+{
+    bvApp *app = newWindow();
+    app->windowAction(bvApp::OutputId)->trigger();
+    app->subWindow(bvApp::OutputId)->setGeometry(21, 34, 420, 230);
+    closeWindow();
+    {
+        QSettings saved(mainSettingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(saved.value("OutputView/pos").toPoint(), QPoint(21, 34));
+        QCOMPARE(saved.value("OutputView/isVisible").toBool(), true);
+        QCOMPARE(saved.value("Machine/version").toString(), QString("2100"));
+        QVERIFY2(!saved.contains("SatDisView/pos"), "a window never shown has nothing to save");
+    }
+
+    app = newWindow();
+    QVERIFY(!app->subWindow(bvApp::OutputId)->isVisible());
+    app->windowAction(bvApp::OutputId)->trigger();
+    QCOMPARE(app->subWindow(bvApp::OutputId)->geometry(), QRect(21, 34, 420, 230));
+}
+
+void TestBvApp::interfaceResetTilesFiveViews()
+{
+    bvApp *app = newWindow();
+    // One of them already shown and moved away: the reset places it too.
+    app->windowAction(bvApp::MessagesId)->trigger();
+    app->subWindow(bvApp::MessagesId)->move(5, 5);
+    app->findChild<QAction *>("action_ResetLayout")->trigger();
+
+    const int w = app->area()->viewport()->width();
+    const int h = app->area()->viewport()->height();
+    const struct {
+        int id;
+        QRect geometry;
+    } expected[] = {
+        {bvApp::SatDisId, QRect(0, 0, 7 * w / 30, h / 2)},
+        {bvApp::SatCN0Id, QRect(7 * w / 30, 0, 8 * w / 30, h)},
+        {bvApp::MessagesId, QRect(w / 2, 0, w / 2, h / 2)},
+        {bvApp::OutputId, QRect(0, h / 2, 7 * w / 30, h / 2)},
+        {bvApp::TrackId, QRect(w / 2, h / 2, w / 2, h / 2)},
+    };
+    for (const auto &e : expected) {
+        QVERIFY(app->subWindow(e.id)->isVisible());
+        QVERIFY(app->windowAction(e.id)->isChecked());
+        QCOMPARE(app->subWindow(e.id)->geometry(), e.geometry);
+    }
+    QVERIFY2(!app->subWindow(bvApp::RecTraId)->isVisible(), "the scatter view is placed but stays hidden");
+    QCOMPARE(app->subWindow(bvApp::RecTraId)->geometry(), QRect(7 * w / 30, h / 2, 8 * w / 30, h / 2));
+}
+
+void TestBvApp::runTimeText_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << qint64(0) << "run time00:00:00";
+    QTest::newRow("5 s") << qint64(5) << "run time00:00:05";
+    QTest::newRow("mixed") << qint64(3 * 3600 + 25 * 60 + 7) << "run time03:25:07";
+    QTest::newRow("25 h, not wrapped") << qint64(25 * 3600) << "run time25:00:00";
+    QTest::newRow("100 h") << qint64(100 * 3600 + 59) << "run time100:00:59";
+}
+
+void TestBvApp::runTimeText()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(bvApp::runTimeText(seconds), text);
+}
+
+void TestBvApp::statusBarWhileIdle()
+{
+    bvApp *app = newWindow();
+    QCOMPARE(app->statusField(1)->text(), QString("Disconnect"));
+    QCOMPARE(app->statusField(2)->text(), QString("not save"));
+    QCOMPARE(app->statusField(6)->text(), QString("Idle"));
+    QCOMPARE(app->statusField(8)->text(), QString("-1/0"));
+    QTRY_COMPARE_WITH_TIMEOUT(app->statusField(9)->text(), QString("run time00:00:01"), 3000);
+    QCOMPARE(app->windowTitle(), QString("Nivaro R3.0.0"));
+}
+
+void TestBvApp::resetCommands_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("cold default") << "action_ColdReset" << QString() << QString()
+                                  << QByteArray("$reset,0,hff\r\n");
+    QTest::newRow("warm default") << "action_WarmReset" << QString() << QString()
+                                  << QByteArray("$reset,0,h01\r\n");
+    QTest::newRow("hot default") << "action_HotReset" << QString() << QString()
+                                 << QByteArray("$reset,0,0\r\n");
+    QTest::newRow("hot stored") << "action_HotReset"
+                                << "customCommand/hot_reset_cmd"
+                                << "$RESET,0,h0" << QByteArray("$RESET,0,h0\r\n");
+    QTest::newRow("cold stored") << "action_ColdReset"
+                                 << "customCommand/cold_reset_cmd"
+                                 << "$RESET,0,hFF" << QByteArray("$RESET,0,hFF\r\n");
+    QTest::newRow("cold stored empty")
+        << "action_ColdReset"
+        << "customCommand/cold_reset_cmd" << QString("") << QByteArray("$reset,0,hff\r\n");
+}
+
+void TestBvApp::resetCommands()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, sent);
+    REQUIRE_PAIR();
+    if (!key.isEmpty()) {
+        QSettings custom(settingsFilePath("/customcmd.ini"), QSettings::IniFormat);
+        custom.setValue(key, stored);
+    }
+    bvApp *app = newWindow();
+    QVERIFY(app->connectTo(linkPath(), 115200));
+    app->findChild<QAction *>(action)->trigger();
+    QCOMPARE(readPeer(sent.size()), sent);
+}
+
+void TestBvApp::resetWithoutConnectionWarns()
+{
+    bvApp *app = newWindow();
+    QString title, text;
+    QTimer::singleShot(200, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    app->findChild<QAction *>("action_ColdReset")->trigger();
+    QCOMPARE(title, QString("Warning"));
+    QCOMPARE(text, QString("The serial port is not open!"));
+}
+
+void TestBvApp::connectAndDisconnectUpdateWindow()
+{
+    REQUIRE_PAIR();
+    bvApp *app = newWindow();
+    QAction *port = app->findChild<QAction *>("action_Port");
+    QVERIFY(app->connectTo(linkPath(), 230400));
+    QVERIFY(app->isConnected());
+    QCOMPARE(app->statusField(1)->text(), linkPath() + " 230400");
+    QCOMPARE(app->statusField(6)->text(), QString("Realtime"));
+    QCOMPARE(app->windowTitle(), "Nivaro R3.0.0 - " + linkPath());
+    QVERIFY(port->isChecked());
+    QCOMPARE(port->text(), QString("Close Serial Port"));
+    QVERIFY2(app->subWindow(bvApp::OutputId)->isVisible(), "a connection lays out the main views");
+    {
+        QSettings saved(mainSettingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(saved.value("Port/Port").toString(), linkPath());
+        QCOMPARE(saved.value("Port/baudSel").toInt(), 2);
+    }
+
+    port->trigger(); // disconnects
+    QVERIFY(!app->isConnected());
+    QCOMPARE(app->statusField(1)->text(), QString("Disconnect"));
+    QCOMPARE(app->statusField(6)->text(), QString("Idle"));
+    QVERIFY(!port->isCheckable());
+    QCOMPARE(port->text(), QString("open serialport"));
+}
+
+void TestBvApp::configViewConnectedOnlyWhileShown()
+{
+    REQUIRE_PAIR();
+    bvApp *app = newWindow();
+    QVERIFY(app->connectTo(linkPath(), 115200));
+    readPeer(0, 100);
+    auto *config = app->findChild<ConfigurationView *>();
+    QVERIFY(config);
+
+    emit config->sendCommand("$hidden");
+    QCOMPARE(readPeer(1, 300), QByteArray());
+
+    QAction *toggle = app->windowAction(bvApp::ConfigId);
+    toggle->trigger();
+    toggle->trigger();
+    toggle->trigger(); // shown, hidden, shown: still one connection
+    emit config->sendCommand("$shown");
+    QCOMPARE(readPeer(8), QByteArray("$shown\r\n"));
+
+    app->subWindow(bvApp::ConfigId)->close();
+    QVERIFY(!toggle->isChecked());
+    emit config->sendCommand("$closed");
+    QCOMPARE(readPeer(1, 300), QByteArray());
+}
+
+QTEST_MAIN(TestBvApp)
+#include "tst_bvapp.moc"
