@@ -99,12 +99,17 @@ def draw_save(d):
 
 
 def draw_satellite(d):
-    d.polygon(pts((16, 9), (23, 16), (16, 23), (9, 16)), fill=GREY, outline=INK)
-    d.polygon(pts((2, 9), (9, 2), (13, 6), (6, 13)), fill=BLUE, outline=INK)
-    d.polygon(pts((19, 26), (26, 19), (30, 23), (23, 30)), fill=BLUE, outline=INK)
-    d.line(pts((6, 13), (9, 16)), fill=INK, width=w(1.5))
-    d.line(pts((23, 16), (26, 19)), fill=INK, width=w(1.5))
-    d.arc(box(15, 15, 29, 29), 180, 270, fill=ORANGE, width=w(1.5))
+    # Body, two solar wings and a dish.
+    for x0, x1 in ((1, 10), (22, 31)):
+        d.rectangle(box(x0, 12, x1, 20), fill=BLUE, outline=INK, width=w(1))
+        for x in range(x0 + 3, x1, 3):
+            d.line(pts((x, 12), (x, 20)), fill=LIGHT_BLUE, width=w(0.8))
+    d.line(pts((10, 16), (12, 16)), fill=INK, width=w(1.5))
+    d.line(pts((20, 16), (22, 16)), fill=INK, width=w(1.5))
+    d.rectangle(box(12, 11, 20, 21), fill=GREY, outline=INK, width=w(1))
+    d.line(pts((16, 21), (16, 25)), fill=INK, width=w(1.5))
+    d.chord(box(11, 23, 21, 31), 180, 360, fill=ORANGE)
+    d.arc(box(10, 2, 22, 10), 200, 340, fill=ORANGE, width=w(1.5))
 
 
 def draw_table(d):

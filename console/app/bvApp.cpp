@@ -996,6 +996,8 @@ void bvApp::saveFile()
 
 void bvApp::clearLanguageSet()
 {
+    // The close event writes language, so the 2 persists until the next start asks again.
+    language = 2;
     appSettings->setValue("Language/type", 2);
 }
 
