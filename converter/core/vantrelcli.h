@@ -1,0 +1,15 @@
+// Batch conversion from the command line; the same worker as the dialog.
+#pragma once
+
+#include <string>
+
+namespace vantrel
+{
+
+// Exit status: 0 done, 1 the log could not be read or the output not written, 2 bad arguments.
+int runCommandLine(int argc, char **argv, const std::string &appFolder);
+
+// Folder of the running executable.
+std::string executableFolder();
+
+} // namespace vantrel
