@@ -123,6 +123,7 @@ bool OutputBuffer::flushIfLive()
 void OutputBuffer::clearDisplay()
 {
     m_display->clear();
-    // A line end held back belongs to what was cleared.
-    m_pendingCR = false;
+    // A line end held back belongs to what was cleared, unless it ends held text.
+    if (!isHolding())
+        m_pendingCR = false;
 }

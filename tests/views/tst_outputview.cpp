@@ -54,12 +54,7 @@ struct QuietMessages {
 QString sharedData(const QString &name)
 {
     const QString path = QStringLiteral(NIVARO_SHARED_DATA "/") + name;
-    if (!QFile::exists(path)) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            qFatal("Receiver capture %s is missing under CI", qPrintable(path));
-        return QString();
-    }
-    return path;
+    return QFile::exists(path) ? path : QString();
 }
 
 } // namespace
@@ -213,6 +208,8 @@ void TestOutputView::pauseAndHold_data()
     QTest::newRow("resume while held does not flush, release does")
         << QStringList{"P", "H", "A:x\r\n", "P", "=", "R", "=x\n"};
     QTest::newRow("clear keeps held text") << QStringList{"A:1\r\n", "P", "A:2\r\n", "C", "=", "P", "=2\n"};
+    QTest::newRow("clear keeps a held line end") << QStringList{"P", "A:2\r", "C", "A:3", "P", "=2\n3"};
+    QTest::newRow("clear drops a shown line end") << QStringList{"A:2\r", "C", "A:3", "=3"};
     QTest::newRow("partial lines join") << QStringList{"A:$GPG", "A:GA,1\r\n$GPR", "=$GPGGA,1\n$GPR"};
     QTest::newRow("line end split between chunks") << QStringList{"A:1\r", "A:\n2\r", "A:\n", "=1\n2\n"};
     QTest::newRow("line end split across a pause")
@@ -435,8 +432,11 @@ void TestOutputView::chunkingDoesNotChangeDisplay()
     QFETCH(QString, log);
     QFETCH(int, chunkSize);
     const QString path = sharedData(QStringLiteral("nmea/") + log);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL("receiver captures missing under CI (NIVARO_SHARED_DATA)");
         QSKIP("receiver captures not found beside the checkout (NIVARO_SHARED_DATA)");
+    }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());
