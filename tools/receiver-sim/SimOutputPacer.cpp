@@ -1,0 +1,97 @@
+#include "SimOutputPacer.h"
+
+#include <QtGlobal>
+
+SimOutputPacer::SimOutputPacer(int baud) : m_baud(baud) {}
+
+void SimOutputPacer::setBaud(int baud)
+{
+    m_baud = baud;
+}
+
+void SimOutputPacer::pushAnswer(const QByteArray &message, int baudAfter)
+{
+    // A flood of commands cannot make the answers grow without bound.
+    if (queuedBytes() > 1024 * 1024)
+        return;
+    m_answers.append({message, baudAfter});
+}
+
+bool SimOutputPacer::pushEpoch(const QList<QByteArray> &messages)
+{
+    if (!m_epoch.isEmpty()) {
+        ++m_dropped;
+        return false;
+    }
+    for (const QByteArray &m : messages)
+        m_epoch.append({m, 0});
+    return true;
+}
+
+bool SimOutputPacer::isEmpty() const
+{
+    return !m_busy && m_answers.isEmpty() && m_epoch.isEmpty();
+}
+
+qint64 SimOutputPacer::queuedBytes() const
+{
+    qint64 n = m_busy ? m_current.data.size() - m_offset : 0;
+    for (const Item &i : m_answers)
+        n += i.data.size();
+    for (const Item &i : m_epoch)
+        n += i.data.size();
+    return n;
+}
+
+bool SimOutputPacer::startNext()
+{
+    if (m_busy)
+        return true;
+    QList<Item> &from = !m_answers.isEmpty() ? m_answers : m_epoch;
+    if (from.isEmpty())
+        return false;
+    m_current = from.takeFirst();
+    m_offset = 0;
+    m_busy = true;
+    return true;
+}
+
+QByteArray SimOutputPacer::available(double now)
+{
+    const double rate = m_baud / 10.0;
+    if (m_last >= 0)
+        m_credit += (now - m_last) * rate;
+    m_last = now;
+    // An idle line saves up no more than 20 ms of bytes, so output never comes in large bursts.
+    m_credit = qMin(m_credit, qMax(16.0, rate * 0.02));
+    if (!startNext())
+        return QByteArray();
+    const int n = qMin(int(m_credit), m_current.data.size() - m_offset);
+    return m_current.data.mid(m_offset, n);
+}
+
+void SimOutputPacer::consume(int written)
+{
+    if (written <= 0 || !m_busy)
+        return;
+    m_credit -= written;
+    m_offset += written;
+    if (m_offset >= m_current.data.size()) {
+        m_busy = false;
+        if (m_current.baudAfter > 0)
+            m_baud = m_current.baudAfter;
+    }
+}
+
+void SimOutputPacer::clear()
+{
+    // A rate change already answered still takes effect.
+    if (m_busy && m_current.baudAfter > 0)
+        m_baud = m_current.baudAfter;
+    for (const Item &i : m_answers)
+        if (i.baudAfter > 0)
+            m_baud = i.baudAfter;
+    m_busy = false;
+    m_answers.clear();
+    m_epoch.clear();
+}

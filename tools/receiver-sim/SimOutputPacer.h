@@ -1,0 +1,52 @@
+#ifndef SIMOUTPUTPACER_H
+#define SIMOUTPUTPACER_H
+
+#include <QByteArray>
+#include <QList>
+
+// Holds the receiver's output and lets it out no faster than the serial line would: baud / 10
+// bytes a second (8 data bits, no parity, one stop bit). Answers to commands go out before queued
+// epoch output, at the next message boundary. A new epoch is dropped while the previous one is
+// still waiting, as a receiver drops output that its line cannot carry.
+class SimOutputPacer
+{
+public:
+    explicit SimOutputPacer(int baud);
+
+    void setBaud(int baud);
+    int baud() const { return m_baud; }
+
+    // `baudAfter` non-zero: switch to that rate once this message is out.
+    void pushAnswer(const QByteArray &message, int baudAfter = 0);
+    // False when the epoch was dropped.
+    bool pushEpoch(const QList<QByteArray> &messages);
+
+    bool isEmpty() const;
+    qint64 queuedBytes() const;
+    int droppedEpochs() const { return m_dropped; }
+
+    // The bytes the line may carry at time `now` (seconds, monotonic). Call consume() with the
+    // number actually written.
+    QByteArray available(double now);
+    void consume(int written);
+    // Everything queued is discarded (nobody listens on the line).
+    void clear();
+
+private:
+    struct Item {
+        QByteArray data;
+        int baudAfter = 0;
+    };
+    bool startNext();
+
+    int m_baud;
+    double m_credit = 0;
+    double m_last = -1;
+    Item m_current;
+    int m_offset = 0;
+    bool m_busy = false;
+    QList<Item> m_answers, m_epoch;
+    int m_dropped = 0;
+};
+
+#endif // SIMOUTPUTPACER_H

@@ -1,0 +1,66 @@
+#ifndef SIMRECEIVER_H
+#define SIMRECEIVER_H
+
+#include "SimCommands.h"
+#include "SimSky.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+
+struct SimSettings {
+    quint64 seed = 1;
+    double ttffHot = 2, ttffWarm = 8, ttffCold = 15; // seconds without a fix after a restart
+    double lat = 39.915, lon = 116.404, height = 50.0;
+    int baud = 115200;
+    QDateTime start; // UTC at simulation time 0; the current time when invalid
+};
+
+// The simulated receiver without any I/O: it is fed received bytes and asked for the output of
+// each epoch, both at a simulation time in seconds.
+class SimReceiver
+{
+public:
+    explicit SimReceiver(const SimSettings &settings);
+
+    // Command sentences among the bytes are answered at once; the answers come back in order.
+    // A reset answers "$OK" and the start-up banner, then the receiver has no fix for the
+    // start mode's time.
+    QList<QByteArray> receive(const QByteArray &bytes, double t);
+
+    // The messages of the epoch at time t, in output order: NMEA sentences, the receiver logs,
+    // then the diagnostic frames closed by the epoch-end frame.
+    QList<QByteArray> epoch(double t);
+
+    bool hasFix(double t) const { return t >= m_fixAt && m_sky.usedCount() >= 4; }
+    double fixTime() const { return m_fixAt; }
+    // Non-zero once after a command changed the baud rate of this port.
+    int takeBaudChange();
+    const SimConfig &config() const { return m_commands.config(); }
+    QDateTime utcAt(double t) const;
+
+    static QByteArray banner(int startMode);
+
+private:
+    void restart(double t, int startMode);
+    QList<QByteArray> nmea(double t, const QDateTime &utc, bool fix, const SimKinematics &k);
+    QList<QByteArray> logs(double t, const QDateTime &utc, bool fix, const SimKinematics &k);
+    QList<QByteArray> debug(double t, bool fix);
+
+    SimSettings m_settings;
+    SimCommandHandler m_commands;
+    SimLineAssembler m_lines;
+    SimSky m_sky;
+    SimMotion m_motion;
+    SimRandom m_noise;
+    double m_fixAt = 0;
+    double m_restartAt = 0;
+    int m_startMode = 0;
+    bool m_coldKnowledge = false; // no almanac after a cold start: satellites appear when tracked
+    quint32 m_epochCount = 0;
+    int m_baudChange = 0;
+    double m_maxSpeed = 0, m_speedSum = 0;
+    int m_speedCount = 0;
+};
+
+#endif // SIMRECEIVER_H

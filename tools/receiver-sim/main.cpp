@@ -1,0 +1,368 @@
+// nivaro-sim: a simulated receiver on a pseudo-terminal (or a given serial device).
+
+#include "SimLogPlayer.h"
+#include "SimOutputPacer.h"
+#include "SimReceiver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace
+{
+
+volatile sig_atomic_t g_stop = 0;
+
+void onSignal(int)
+{
+    g_stop = 1;
+}
+
+double monotonicSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+speed_t speedFor(int baud)
+{
+    switch (baud) {
+    case 9600:
+        return B9600;
+    case 230400:
+        return B230400;
+    }
+    return B115200;
+}
+
+void setRaw(int fd, int baud)
+{
+    termios t;
+    if (tcgetattr(fd, &t) != 0)
+        return;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    cfsetispeed(&t, speedFor(baud));
+    cfsetospeed(&t, speedFor(baud));
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+void fail(const QString &text)
+{
+    std::fprintf(stderr, "nivaro-sim: %s\n", qPrintable(text));
+    std::exit(1);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("nivaro-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NIVARO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated GNSS receiver for the nivaro console. It opens a pseudo-terminal (or --device), prints\n"
+        "\"nivaro-sim: PATH\" with the path to connect to, and then acts like a receiver: one epoch a "
+        "second\n"
+        "of NMEA sentences, receiver logs and binary diagnostic frames, paced like the chosen baud rate,\n"
+        "and answers to command sentences (queries, settings, resets). SIGINT or SIGTERM ends it."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption device(
+        QStringLiteral("device"), QStringLiteral("Use this serial device instead of a new pseudo-terminal."),
+        QStringLiteral("path"));
+    const QCommandLineOption link(
+        QStringLiteral("link"),
+        QStringLiteral("Make a symbolic link to the pseudo-terminal (an existing link "
+                       "there is replaced, any other file is not)."),
+        QStringLiteral("path"));
+    const QCommandLineOption baud(
+        QStringLiteral("baud"),
+        QStringLiteral("Line rate: 9600, 115200 (default) or 230400; output is paced at "
+                       "rate / 10 bytes a second."),
+        QStringLiteral("rate"), QStringLiteral("115200"));
+    const QCommandLineOption log(
+        QStringLiteral("log"),
+        QStringLiteral("Play a recorded log instead of simulating, one epoch (split at "
+                       "GGA or RMC) a second, from the start again at its end."),
+        QStringLiteral("file"));
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("Append every byte received to this file, as it arrives."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Seed of the simulated sky and noise (default 1)."),
+                                  QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption hot(QStringLiteral("ttff-hot"),
+                                 QStringLiteral("Seconds without a fix after a hot start (default 2)."),
+                                 QStringLiteral("s"), QStringLiteral("2"));
+    const QCommandLineOption warm(QStringLiteral("ttff-warm"),
+                                  QStringLiteral("Seconds without a fix after a warm start (default 8)."),
+                                  QStringLiteral("s"), QStringLiteral("8"));
+    const QCommandLineOption cold(QStringLiteral("ttff-cold"),
+                                  QStringLiteral("Seconds without a fix after a cold start (default 15)."),
+                                  QStringLiteral("s"), QStringLiteral("15"));
+    const QCommandLineOption lat(QStringLiteral("lat"),
+                                 QStringLiteral("Start latitude, degrees (default 39.915)."),
+                                 QStringLiteral("deg"), QStringLiteral("39.915"));
+    const QCommandLineOption lon(QStringLiteral("lon"),
+                                 QStringLiteral("Start longitude, degrees (default 116.404)."),
+                                 QStringLiteral("deg"), QStringLiteral("116.404"));
+    const QCommandLineOption height(QStringLiteral("height"),
+                                    QStringLiteral("Start height above the ellipsoid, metres (default 50)."),
+                                    QStringLiteral("m"), QStringLiteral("50"));
+    const QCommandLineOption start(QStringLiteral("start-time"),
+                                   QStringLiteral("UTC time of the first epoch, ISO 8601 (default: now)."),
+                                   QStringLiteral("time"));
+    parser.addOptions({device, link, baud, log, record, seed, hot, warm, cold, lat, lon, height, start});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
+
+    auto number = [&](const QCommandLineOption &o, double lo, double hi) {
+        bool ok = false;
+        const double v = parser.value(o).toDouble(&ok);
+        if (!ok || !(v >= lo && v <= hi))
+            fail(QStringLiteral("--%1 wants a number from %2 to %3").arg(o.names().first()).arg(lo).arg(hi));
+        return v;
+    };
+    SimSettings settings;
+    settings.baud = parser.value(baud).toInt();
+    if (settings.baud != 9600 && settings.baud != 115200 && settings.baud != 230400)
+        fail(QStringLiteral("--baud must be 9600, 115200 or 230400"));
+    bool seedOk = false;
+    settings.seed = parser.value(seed).toULongLong(&seedOk);
+    if (!seedOk)
+        fail(QStringLiteral("--seed wants a whole number"));
+    settings.ttffHot = number(hot, 0, 3600);
+    settings.ttffWarm = number(warm, 0, 3600);
+    settings.ttffCold = number(cold, 0, 3600);
+    settings.lat = number(lat, -85, 85);
+    settings.lon = number(lon, -180, 180);
+    settings.height = number(height, -500, 20000);
+
+    // Epochs fall on whole UTC seconds, like a receiver's.
+    const double monoStart = monotonicSeconds();
+    double firstEpochDelay = 0;
+    if (parser.isSet(start)) {
+        settings.start = QDateTime::fromString(parser.value(start), Qt::ISODate);
+        if (!settings.start.isValid())
+            fail(QStringLiteral("--start-time wants an ISO 8601 time such as 2026-12-12T10:00:00Z"));
+    } else {
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        const qint64 next = (ms / 1000 + 1) * 1000;
+        settings.start = QDateTime::fromMSecsSinceEpoch(next, Qt::UTC);
+        firstEpochDelay = double(next - ms) / 1000.0;
+    }
+
+    SimLogPlayer player;
+    const bool playing = parser.isSet(log);
+    if (playing) {
+        QString error;
+        if (!player.load(parser.value(log), &error))
+            fail(QStringLiteral("cannot play %1: %2").arg(parser.value(log), error));
+    }
+
+    int recordFd = -1;
+    if (parser.isSet(record)) {
+        recordFd = ::open(QFile::encodeName(parser.value(record)).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (recordFd < 0)
+            fail(QStringLiteral("cannot open %1: %2")
+                     .arg(parser.value(record), QString::fromLocal8Bit(strerror(errno))));
+    }
+
+    int fd = -1;
+    QByteArray path;
+    bool connected = false;
+    if (parser.isSet(device)) {
+        path = QFile::encodeName(parser.value(device));
+        fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            fail(QStringLiteral("cannot open %1: %2")
+                     .arg(parser.value(device), QString::fromLocal8Bit(strerror(errno))));
+        setRaw(fd, settings.baud);
+        connected = true;
+    } else {
+        fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0 || !ptsname(fd))
+            fail(QStringLiteral("cannot open a pseudo-terminal: %1")
+                     .arg(QString::fromLocal8Bit(strerror(errno))));
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        path = ptsname(fd);
+        // Termios calls on the master set up the terminal the console opens.
+        setRaw(fd, settings.baud);
+        // Opening and closing the far end once marks the line as unheard: nothing is queued for a
+        // console until one opens it, as on a real serial line.
+        const int slave = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (slave >= 0)
+            ::close(slave);
+    }
+
+    QByteArray linkPath;
+    if (parser.isSet(link)) {
+        if (parser.isSet(device))
+            fail(QStringLiteral("--link goes with a pseudo-terminal, not with --device"));
+        linkPath = QFile::encodeName(parser.value(link));
+        struct stat st;
+        if (lstat(linkPath.constData(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode))
+                fail(QStringLiteral("%1 exists and is not a symbolic link").arg(parser.value(link)));
+            ::unlink(linkPath.constData());
+        }
+        if (symlink(path.constData(), linkPath.constData()) != 0)
+            fail(QStringLiteral("cannot link %1: %2")
+                     .arg(parser.value(link), QString::fromLocal8Bit(strerror(errno))));
+    }
+
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t blocked, waitMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    std::printf("nivaro-sim: %s\n", path.constData());
+    std::fflush(stdout);
+
+    SimReceiver receiver(settings);
+    SimOutputPacer pacer(settings.baud);
+    int lineBaud = settings.baud;
+    const double t0 = monoStart + firstEpochDelay;
+    qint64 nextEpoch = 0;
+    int logIndex = 0;
+
+    while (!g_stop) {
+        const double now = monotonicSeconds() - t0;
+        if (now >= double(nextEpoch)) {
+            // After a stall (a suspended machine) carry on from now instead of catching up.
+            if (now - double(nextEpoch) > 3.0)
+                nextEpoch = qint64(std::floor(now));
+            QList<QByteArray> messages;
+            if (playing)
+                messages.append(player.epoch(logIndex++ % player.epochCount()));
+            else
+                messages = receiver.epoch(double(nextEpoch));
+            if (connected)
+                pacer.pushEpoch(messages);
+            ++nextEpoch;
+        }
+
+        if (connected) {
+            for (;;) {
+                const QByteArray bytes = pacer.available(monotonicSeconds());
+                if (bytes.isEmpty())
+                    break;
+                const ssize_t n = ::write(fd, bytes.constData(), size_t(bytes.size()));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break; // full (EAGAIN) or gone (EIO): poll below tells which
+                pacer.consume(int(n));
+                if (n < bytes.size())
+                    break;
+            }
+            if (pacer.baud() != lineBaud) {
+                lineBaud = pacer.baud();
+                setRaw(fd, lineBaud);
+            }
+        }
+
+        double wait = double(nextEpoch) - (monotonicSeconds() - t0);
+        if (connected && !pacer.isEmpty())
+            wait = qMin(wait, 0.005);
+        if (!connected)
+            wait = qMin(wait, 0.1); // look for a console now and then
+        wait = qMax(wait, 0.0);
+        timespec ts;
+        ts.tv_sec = time_t(wait);
+        ts.tv_nsec = long((wait - double(ts.tv_sec)) * 1e9);
+
+        pollfd p;
+        p.fd = fd;
+        p.events = POLLIN;
+        p.revents = 0;
+        // A hung-up line reports POLLHUP at once: while nobody listens just sleep, then look.
+        if (ppoll(connected ? &p : nullptr, connected ? 1 : 0, &ts, &waitMask) < 0)
+            continue;
+        if (!connected) {
+            p.revents = 0;
+            if (poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+                continue;
+            connected = true;
+            std::fprintf(stderr, "nivaro-sim: console connected\n");
+        }
+        bool lost = p.revents & (POLLHUP | POLLERR | POLLNVAL);
+        if (p.revents & POLLIN) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && errno != EAGAIN)
+                    lost = true;
+                if (n <= 0)
+                    break;
+                const QByteArray in(buffer, int(n));
+                if (recordFd >= 0 && !writeAll(recordFd, in))
+                    std::fprintf(stderr, "nivaro-sim: recording failed: %s\n", strerror(errno));
+                const QList<QByteArray> answers = receiver.receive(in, monotonicSeconds() - t0);
+                const int newBaud = receiver.takeBaudChange();
+                for (int i = 0; i < answers.size(); ++i)
+                    pacer.pushAnswer(answers[i], i == answers.size() - 1 ? newBaud : 0);
+                if (answers.isEmpty() && newBaud)
+                    pacer.setBaud(newBaud);
+            }
+        }
+        if (lost) {
+            connected = false;
+            pacer.clear();
+            std::fprintf(stderr, "nivaro-sim: console closed the line\n");
+        }
+    }
+
+    if (!linkPath.isEmpty()) {
+        char target[4096];
+        const ssize_t n = readlink(linkPath.constData(), target, sizeof target - 1);
+        if (n > 0 && QByteArray(target, int(n)) == path)
+            ::unlink(linkPath.constData());
+    }
+    if (recordFd >= 0)
+        ::close(recordFd);
+    ::close(fd);
+    return 0;
+}
