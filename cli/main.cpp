@@ -1,0 +1,194 @@
+// nivaro-cli: the console's byte path without a window, for logs in batch.
+//
+//   nivaro-cli translate [FILE|-]
+//   nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]
+
+#include "EpochJson.h"
+#include "ReceiverState.h"
+#include "TextRouter.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+
+constexpr int ExitUsage = 2;
+constexpr int ExitUnreadable = 2;
+constexpr int ExitWriteFailed = 1;
+constexpr size_t ReadSize = 4 << 20;
+
+const char Usage[] =
+    "usage: nivaro-cli translate [FILE|-]\n"
+    "       nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]\n"
+    "\n"
+    "translate  writes the text the console dispatches for the input: binary diagnostic\n"
+    "           frames become text lines, everything else passes unchanged.\n"
+    "decode     prints one JSON object per line for every completed epoch, in order:\n"
+    "           {\"type\":\"nmea\",\"index\":N,...} or {\"type\":\"debug\",\"index\":N,...}; N counts\n"
+    "           the epochs of each type from 0. Without --replay-marker the input is decoded as\n"
+    "           received in real time (GGA ends an epoch); with it, as a replayed log whose\n"
+    "           epochs end with the given sentence.\n"
+    "Reads standard input when FILE is '-' or missing.\n";
+
+// Decoder diagnostics belong in the console's log; here they would only bury the output.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "nivaro-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+struct Input {
+    std::FILE *file = nullptr;
+    bool owned = false;
+    QByteArray name;
+};
+
+bool openInput(const char *path, Input &in)
+{
+    if (!path || std::strcmp(path, "-") == 0) {
+        in.file = stdin;
+        in.name = "standard input";
+        return true;
+    }
+    in.name = path;
+    in.file = std::fopen(path, "rb");
+    in.owned = in.file != nullptr;
+    if (!in.file) {
+        std::fprintf(stderr, "nivaro-cli: cannot read %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// Feeds the whole input to router in large reads; false (after a one-line message) on a read error.
+bool feed(Input &in, TextRouter &router)
+{
+    std::unique_ptr<char[]> chunk(new char[ReadSize]);
+    for (;;) {
+        const size_t got = std::fread(chunk.get(), 1, ReadSize, in.file);
+        if (got > 0)
+            router.readBlock(chunk.get(), int(got));
+        if (got < ReadSize) {
+            if (std::ferror(in.file)) {
+                std::fprintf(stderr, "nivaro-cli: cannot read %s: %s\n", in.name.constData(),
+                             std::strerror(errno));
+                return false;
+            }
+            if (std::feof(in.file))
+                break;
+        }
+    }
+    router.flushTranslator();
+    return true;
+}
+
+int runTranslate(const char *path)
+{
+    Input in;
+    if (!openInput(path, in))
+        return ExitUnreadable;
+    TextRouter router;
+    bool writeOk = true;
+    QObject::connect(&router, &TextRouter::textDispatched, [&writeOk](const QByteArray &block) {
+        if (std::fwrite(block.constData(), 1, size_t(block.size()), stdout) != size_t(block.size()))
+            writeOk = false;
+    });
+    const bool readOk = feed(in, router);
+    if (in.owned)
+        std::fclose(in.file);
+    if (std::fflush(stdout) != 0 || !writeOk) {
+        std::fprintf(stderr, "nivaro-cli: cannot write the output: %s\n", std::strerror(errno));
+        return ExitWriteFailed;
+    }
+    return readOk ? 0 : ExitUnreadable;
+}
+
+int runDecode(const char *path, const char *marker)
+{
+    if (marker) {
+        if (std::strcmp(marker, "RMC") != 0 && std::strcmp(marker, "GGA") != 0) {
+            std::fprintf(stderr, "nivaro-cli: --replay-marker takes RMC or GGA, not %s\n", marker);
+            return ExitUsage;
+        }
+        runMode = 2;
+        replayEpochMarker = QString::fromLatin1(marker);
+    } else {
+        runMode = 1;
+    }
+    Input in;
+    if (!openInput(path, in))
+        return ExitUnreadable;
+
+    TextRouter router;
+    EpochJsonWriter writer(stdout);
+    long long nmeaIndex = 0;
+    long long debugIndex = 0;
+    QObject::connect(&router.nmeaDecoder, &CNemaDecoder::NMEAMessageReceived,
+                     [&] { writer.writeNmea(nmeaIndex++, NmeaEpochHistory.newest()); });
+    QObject::connect(&router, &TextRouter::debugEpochReceived,
+                     [&] { writer.writeDebug(debugIndex++, DebugEpochHistory.newest()); });
+    const bool readOk = feed(in, router);
+    if (in.owned)
+        std::fclose(in.file);
+    if (!writer.flush()) {
+        std::fprintf(stderr, "nivaro-cli: cannot write the output: %s\n", std::strerror(errno));
+        return ExitWriteFailed;
+    }
+    return readOk ? 0 : ExitUnreadable;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(quietMessages);
+    static char outBuffer[1 << 20];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+
+    if (argc < 2) {
+        std::fputs(Usage, stderr);
+        return ExitUsage;
+    }
+    const char *command = argv[1];
+    if (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    const char *marker = nullptr;
+    const char *path = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (std::strcmp(command, "decode") == 0 && std::strcmp(arg, "--replay-marker") == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("nivaro-cli: --replay-marker needs RMC or GGA\n", stderr);
+                return ExitUsage;
+            }
+            marker = argv[++i];
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(stderr, "nivaro-cli: unknown option %s\n%s", arg, Usage);
+            return ExitUsage;
+        } else if (!path) {
+            path = arg;
+        } else {
+            std::fprintf(stderr, "nivaro-cli: one input at most\n%s", Usage);
+            return ExitUsage;
+        }
+    }
+    if (std::strcmp(command, "translate") == 0) {
+        if (marker) {
+            std::fputs("nivaro-cli: --replay-marker belongs to decode\n", stderr);
+            return ExitUsage;
+        }
+        return runTranslate(path);
+    }
+    if (std::strcmp(command, "decode") == 0)
+        return runDecode(path, marker);
+    std::fprintf(stderr, "nivaro-cli: unknown command %s\n%s", command, Usage);
+    return ExitUsage;
+}
