@@ -45,7 +45,7 @@ int partToInt(const char *p, const char *end, int base = 10, bool *ok = nullptr)
 double partToDouble(const char *p, const char *end, bool *ok = nullptr);
 
 // Walks the comma-separated fields of a sentence from a start position, one conversion per field.
-// A field is empty when the walker stands on "," or at the end of the text.
+// A field is empty when the walker stands on its separator or at the end of the text.
 class FieldWalker
 {
 public:
@@ -53,7 +53,8 @@ public:
     {
     }
 
-    bool atEmpty() const { return pos >= end || *pos == ','; }
+    // The last field of a line ends at "*" or the line end rather than at ",".
+    bool atEmpty() const { return pos >= end || *pos == ',' || *pos == '*' || *pos == '\r' || *pos == '\n'; }
 
     // The field as a double: 0 when empty.
     double readDouble()
