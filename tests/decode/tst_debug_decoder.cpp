@@ -32,8 +32,7 @@ DebugEpoch epochOf(const QStringList &lines)
 QString pstat(int channel, int slot, int signal, const QString &p4, const QString &p8, const QString &p10,
               const QString &flags)
 {
-    return QStringLiteral(
-               "$PSTAT,%1,%2,%3,%4,4294967296,6,7,%5,2147483648,%6,%7,12,-1.25,14,00,0,17,1a\r\n")
+    return QStringLiteral("$PSTAT,%1,%2,%3,%4,4294967296,6,7,%5,2147483648,%6,%7,12,-1.25,14,00,0,17,1a\r\n")
         .arg(channel)
         .arg(slot)
         .arg(signal)
