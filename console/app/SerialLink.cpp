@@ -148,7 +148,11 @@ void SerialLink::onPortError(QSerialPort::SerialPortError error)
     // The port keeps reporting the error while it stays open; close it once, outside the
     // port's own notification.
     m_lossPending = true;
-    const QString reason = m_port->errorString();
+    // A pseudo-terminal's hang-up leaves no errno behind: say what happened instead.
+    QString reason = m_port->errorString();
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        reason = error == QSerialPort::ResourceError ? tr("the device is no longer available")
+                                                     : tr("the device can no longer be read");
     QMetaObject::invokeMethod(
         this, [this, reason]() { handleLoss(reason); }, Qt::QueuedConnection);
 }

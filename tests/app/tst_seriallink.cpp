@@ -294,6 +294,8 @@ void TestSerialLink::lostDeviceClosesOnceWithoutSpinning()
     QVERIFY(m_pair->waitForFinished(3000));
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     QVERIFY(!link.isOpen());
+    const QString reason = lost.at(0).at(0).toString();
+    QVERIFY2(!reason.isEmpty() && reason != QLatin1String("Unknown error"), qPrintable(reason));
 
     // A port left open would report its error in a tight loop; measure this process's CPU time
     // over a quiet second while the owner's timer keeps ticking.

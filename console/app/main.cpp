@@ -1,0 +1,135 @@
+#include "AppInfo.h"
+#include "LogHandler.h"
+#include "PortSettingDlg.h"
+#include "SettingsCheck.h"
+#include "bvApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QPixmap>
+#include <QPointer>
+#include <QSplashScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace
+{
+
+struct StartupConnection {
+    QString port;
+    int baud = 115200;
+};
+
+class Options
+{
+public:
+    Options()
+        : port(QStringLiteral("port"),
+               QStringLiteral("Connect at start-up to the serial port NAME: a port name such as ttyUSB0, "
+                              "or a device path such as /dev/ttyUSB0 or a pseudo-terminal."),
+               QStringLiteral("NAME")),
+          baud(QStringLiteral("baud"),
+               QStringLiteral("Baud rate for --port: 9600, 115200 or 230400 (default 115200)."),
+               QStringLiteral("N"), QStringLiteral("115200"))
+    {
+        parser.setApplicationDescription(QStringLiteral("Console for evaluating GNSS receivers."));
+        parser.addHelpOption();
+        parser.addOption(port);
+        parser.addOption(baud);
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption port;
+    const QCommandLineOption baud;
+};
+
+bool asksForHelp(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+// --port NAME [--baud N]: connect at start-up as the port dialog would. False after printing
+// why when the options make no sense.
+bool parseOptions(const QCoreApplication &app, StartupConnection &connection)
+{
+    Options options;
+    options.parser.process(app); // --help and unknown options end the program here
+
+    if (options.parser.isSet(options.baud) && !options.parser.isSet(options.port)) {
+        std::fputs("nivaro: --baud needs --port\n", stderr);
+        return false;
+    }
+    bool isNumber = false;
+    const int baud = options.parser.value(options.baud).toInt(&isNumber);
+    if (!isNumber || PortSettingDlg::baudIndexOf(baud) < 0) {
+        std::fputs("nivaro: --baud must be 9600, 115200 or 230400\n", stderr);
+        return false;
+    }
+    connection.port = options.parser.value(options.port).trimmed();
+    if (options.parser.isSet(options.port) && connection.port.isEmpty()) {
+        std::fputs("nivaro: --port needs a port name or device path\n", stderr);
+        return false;
+    }
+    connection.baud = baud;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (asksForHelp(argc, argv)) {
+        // Help needs no display.
+        QCoreApplication app(argc, argv);
+        StartupConnection unused;
+        parseOptions(app, unused);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    installLogHandler();
+
+    StartupConnection connection;
+    if (!parseOptions(app, connection))
+        return 2;
+
+    // The picture lives in the application library's resources.
+    Q_INIT_RESOURCE(nivaro);
+    QPixmap picture(QStringLiteral(":/images/brevant.png"));
+    if (!picture.isNull())
+        picture = picture.scaledToWidth(500, Qt::FastTransformation);
+    auto *splash = new QSplashScreen(picture);
+    splash->show();
+    splash->showMessage(QCoreApplication::translate("main", "Setting up the main window..."),
+                        Qt::AlignTop | Qt::AlignRight, Qt::black);
+
+    QCoreApplication::setOrganizationName(QLatin1String(AppInfo::organizationName));
+    QCoreApplication::setApplicationName(QLatin1String(AppInfo::applicationName));
+
+    qDebug() << "start ...";
+    logBuildInfo();
+
+    // The window deletes itself when it is closed.
+    QPointer<bvApp> window = new bvApp;
+    splash->showMessage(QCoreApplication::translate("main", "Establishing connections..."),
+                        Qt::AlignTop | Qt::AlignRight, Qt::black);
+    window->show();
+    splash->finish(window);
+    delete splash;
+
+    if (!connection.port.isEmpty()) {
+        // From the event loop, so a failure's warning box has its window.
+        QTimer::singleShot(0, window, [window, connection]() {
+            if (window)
+                window->connectTo(connection.port, connection.baud);
+        });
+    }
+    return app.exec();
+}
