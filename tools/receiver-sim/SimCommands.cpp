@@ -225,8 +225,10 @@ SimAnswer SimCommandHandler::handle(const QByteArray &sentence)
         if (!parseHex(f[1], &constant))
             return refused;
         SimConfig::Port &p = next.ports[port - 1];
-        if (!takeChoice(f[2], {9600, 115200, 230400}, &p.baud) ||
-            !takeMask(f[3], 1 | 32 | 128 | 1024, &p.inMask) || !takeMask(f[4], 1 | 2 | 4 | 8, &p.outMask))
+        // Input bits beyond the known protocols are taken as they come: the console's own default
+        // sentence carries an input mask of 3.
+        if (!takeChoice(f[2], {9600, 115200, 230400}, &p.baud) || !takeMask(f[3], 0xFFFF, &p.inMask) ||
+            !takeMask(f[4], 1 | 2 | 4 | 8, &p.outMask))
             return refused;
         if (port == 1 && p.baud != m_current.ports[0].baud)
             done.newBaud = p.baud;

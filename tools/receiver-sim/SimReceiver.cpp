@@ -129,12 +129,14 @@ int SimReceiver::takeBaudChange()
     return b;
 }
 
+// The console starts its TTFF clock on the line beginning "RV330"; its frame translator holds back
+// the last three bytes of every read, so a further line follows to let that one through at once.
 QByteArray SimReceiver::banner(int startMode)
 {
     const QByteArray mode = startMode == 0 ? "hot" : startMode == 0xFF ? "cold" : "warm";
     return "\r\nCopyright (c) 2016-2026 Brevant Technology Co.,Ltd. All rights reserved.\r\n"
            "RV330 GNSS receiver V3.0.0 build 20261201, " +
-           mode + " start\r\n";
+           mode + " start\r\nHardware A2, self test passed\r\n";
 }
 
 QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t)

@@ -46,7 +46,7 @@ SimSky::SimSky(quint64 seed) : m_rng(seed)
             s.system = c.system;
             s.prn = prns.takeAt(pick);
             s.gloFrequency = int(m_rng.next() % 7) - 3;
-            s.dualSignal = m_rng.uniform(0, 1) < 0.4;
+            s.dualSignal = i % 2 == 0; // modern satellites send a second civil signal
             s.elMax = m_rng.uniform(25, 88);
             // Most satellites start above the horizon; a pass lasts about 25 minutes.
             s.phase = m_rng.uniform(0.15, 1.15) * Pi;

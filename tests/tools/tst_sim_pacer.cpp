@@ -1,0 +1,102 @@
+#include "SimOutputPacer.h"
+
+#include <QtTest>
+
+namespace
+{
+
+// Drains the pacer from time `from` to `to` in steps, as the program's loop does.
+QByteArray drain(SimOutputPacer &p, double from, double to, double step = 0.005)
+{
+    QByteArray out;
+    for (double t = from; t <= to + 1e-9; t += step) {
+        for (;;) {
+            const QByteArray b = p.available(t);
+            if (b.isEmpty())
+                break;
+            out += b;
+            p.consume(b.size());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestSimPacer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The line carries baud / 10 bytes a second: a 9600 receiver really is slow.
+    void rateFollowsBaud_data()
+    {
+        QTest::addColumn<int>("baud");
+        QTest::newRow("9600") << 9600;
+        QTest::newRow("115200") << 115200;
+        QTest::newRow("230400") << 230400;
+    }
+    void rateFollowsBaud()
+    {
+        QFETCH(int, baud);
+        SimOutputPacer p(baud);
+        p.pushEpoch({QByteArray(100000, 'x')});
+        const QByteArray sent = drain(p, 0.0, 2.0);
+        const double expected = baud / 10.0 * 2.0;
+        QVERIFY2(std::abs(sent.size() - expected) <= expected * 0.02 + 20,
+                 qPrintable(QStringLiteral("%1 bytes in 2 s").arg(sent.size())));
+    }
+
+    // An idle line does not save up a burst.
+    void idleLineSendsNoBurst()
+    {
+        SimOutputPacer p(115200);
+        drain(p, 0.0, 5.0);
+        p.pushEpoch({QByteArray(5000, 'x')});
+        QVERIFY(drain(p, 5.0, 5.0).size() <= 11520 * 0.02 + 1);
+    }
+
+    // An answer overtakes queued epoch output at the next message boundary, never inside one.
+    void answerGoesFirstAtBoundary()
+    {
+        SimOutputPacer p(9600);
+        p.pushEpoch({"$GNGSA,aaaaaaaaaaaaaaaa\r\n", "$GNGGA,bbbbbbbbbbbbbbbb\r\n"});
+        QByteArray out = drain(p, 0.0, 0.01);
+        QVERIFY(!out.isEmpty() && out.size() < 25);
+        p.pushAnswer("$OK\r\n");
+        out += drain(p, 0.01, 1.0);
+        QCOMPARE(out, QByteArray("$GNGSA,aaaaaaaaaaaaaaaa\r\n$OK\r\n$GNGGA,bbbbbbbbbbbbbbbb\r\n"));
+    }
+
+    // While an epoch still waits for the line, the next one is dropped whole.
+    void epochDroppedWhileLineBusy()
+    {
+        SimOutputPacer p(9600);
+        QVERIFY(p.pushEpoch({QByteArray(1500, 'a'), QByteArray(1500, 'b')}));
+        drain(p, 0.0, 1.0); // 960 bytes out: the first message is still going
+        QVERIFY(p.pushEpoch({QByteArray(10, 'c')}) == false);
+        QCOMPARE(p.droppedEpochs(), 1);
+        const QByteArray rest = drain(p, 1.0, 5.0);
+        QVERIFY(!rest.contains('c'));
+        QVERIFY(p.isEmpty());
+        QVERIFY(p.pushEpoch({QByteArray(10, 'c')}));
+    }
+
+    // A rate change answered by "$OK" takes effect once that answer is out.
+    void baudChangesAfterAnswer()
+    {
+        SimOutputPacer p(115200);
+        p.pushAnswer("$OK\r\n", 9600);
+        QCOMPARE(p.baud(), 115200);
+        QCOMPARE(drain(p, 0.0, 0.01), QByteArray("$OK\r\n"));
+        QCOMPARE(p.baud(), 9600);
+
+        p.pushAnswer("$OK\r\n", 230400);
+        p.clear(); // nobody listening: the answer is lost, the change is not
+        QCOMPARE(p.baud(), 230400);
+        QVERIFY(p.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSimPacer)
+#include "tst_sim_pacer.moc"

@@ -1,0 +1,371 @@
+#include "DebugEpoch.h"
+#include "ReceiverState.h"
+#include "SimReceiver.h"
+#include "SimText.h"
+#include "TextRouter.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace
+{
+
+QTime fakeNow;
+QTime fakeClock()
+{
+    return fakeNow;
+}
+void setClock(double t)
+{
+    fakeNow = QTime(1, 0).addMSecs(int(std::lround(t * 1000)));
+}
+
+SimSettings settings(quint64 seed = 7)
+{
+    SimSettings s;
+    s.seed = seed;
+    s.ttffHot = 2;
+    s.ttffWarm = 5;
+    s.ttffCold = 9;
+    s.start = QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC);
+    return s;
+}
+
+QByteArray joined(const QList<QByteArray> &messages)
+{
+    QByteArray all;
+    for (const QByteArray &m : messages)
+        all += m;
+    return all;
+}
+
+// The text lines of an epoch (binary frames left out).
+QList<QByteArray> textLines(const QList<QByteArray> &messages)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray &m : messages)
+        if (m.startsWith('$'))
+            lines += m.trimmed();
+    return lines;
+}
+
+QStringList parts(const QByteArray &line)
+{
+    return QString::fromLatin1(line).split(QRegularExpression(QStringLiteral("[,*]")));
+}
+
+} // namespace
+
+// The simulator's output run through the console's own translator and decoders.
+class TestSimReceiver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ttffClock = &fakeClock;
+        runMode = 1;
+        replayEpochMarker = QStringLiteral("RMC");
+        ttffStart = QTime();
+        ttffMs = -1.0;
+    }
+    void cleanup() { ttffClock = &QTime::currentTime; }
+
+    // Live, the console ends an epoch at GGA; replayed with the marker RMC, at RMC. Either way each
+    // epoch holds every sentence type (live: from the second epoch on, RMC arriving after GGA).
+    void epochsDecodeCompletely_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("realtime") << 1;
+        QTest::newRow("replay, marker RMC") << 2;
+    }
+    void epochsDecodeCompletely()
+    {
+        QFETCH(int, mode);
+        runMode = quint8(mode);
+        SimReceiver rx(settings());
+        TextRouter router;
+        QSignalSpy nmea(&router.nmeaDecoder, &CNemaDecoder::NMEAMessageReceived);
+        QSignalSpy debug(&router, &TextRouter::debugEpochReceived);
+        const int epochs = 5;
+        for (int t = 0; t < epochs; ++t) {
+            const QList<QByteArray> out = rx.epoch(t);
+            for (const QByteArray &line : textLines(out))
+                if (!line.startsWith("$FSTAT"))
+                    QVERIFY2(SimText::hasValidChecksum(line), line.constData());
+            router.readBlock(joined(out));
+            QCOMPARE(nmea.count(), t + 1);
+            QCOMPARE(debug.count(), t + 1);
+
+            const NmeaEpoch &e = NmeaEpochHistory.newest();
+            QCOMPARE(int(e.gga.quality), 1);
+            QVERIFY(e.gga.satellitesUsed >= 4);
+            QVERIFY(e.gsa.pdop < 10 && e.gsa.hdop <= e.gsa.pdop);
+            QVERIFY(e.vtg.speedKmh > 5 && e.vtg.speedKmh < 6);
+            QCOMPARE(int(e.gll.status), 10);
+            QVERIFY(e.gsv.satellitesInView > 0);
+            if (mode == 2 || t > 0)
+                QCOMPARE(int(e.rmc.status), 10);
+            int used[5] = {}, seen[5] = {}, secondary = 0;
+            for (const SatInfo &s : e.satellites) {
+                QVERIFY2(s.systemCode >= 1 && s.systemCode <= 4, qPrintable(QString::number(s.systemCode)));
+                if (s.usedInFix)
+                    ++used[s.systemCode];
+                if (s.elevationDeg <= 90 && s.cn0 > 0)
+                    ++seen[s.systemCode];
+                if (s.cn0Secondary < 100)
+                    ++secondary;
+            }
+            for (int sys = 1; sys <= 4; ++sys) {
+                QVERIFY2(used[sys] > 0,
+                         qPrintable(QStringLiteral("no used satellite of system %1").arg(sys)));
+                QVERIFY(seen[sys] > 0);
+            }
+            QVERIFY(secondary > 0);
+
+            const DebugEpoch &d = DebugEpochHistory.newest();
+            QCOMPARE(d.pmendEpoch, t + 1);
+            QCOMPARE(d.fifoOverflow, 0);
+            QVERIFY(d.gpsFifo > 0 && d.bdsFifo > 0);
+            int channels = 0;
+            for (const ChannelStatus &c : d.channels) {
+                if (c.channel < 0)
+                    continue;
+                ++channels;
+                // The raw words carry a Doppler of a few kHz for every signal type.
+                QVERIFY2(std::fabs(c.carrierOffset) < 5000,
+                         qPrintable(QStringLiteral("channel %1 type %2 offset %3")
+                                        .arg(c.channel)
+                                        .arg(c.signalType)
+                                        .arg(c.carrierOffset)));
+                QVERIFY(c.value13 > 20 && c.value13 < 55);
+            }
+            QVERIFY(channels >= 16);
+            QCOMPARE(d.pdataCount, 32);
+        }
+    }
+
+    void receiverLogLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<int>("partCount"); // split at "," and "*", as the message tables do
+        QTest::newRow("DHV") << QByteArray("$GNDHV,") << 13;
+        QTest::newRow("NAVPOS") << QByteArray("$NAVPOS,") << 12;
+        QTest::newRow("NAVVEL") << QByteArray("$NAVVEL,") << 9;
+        QTest::newRow("NAVTIME") << QByteArray("$NAVTIME,") << 14;
+        QTest::newRow("NAVACC") << QByteArray("$NAVACC,") << 7;
+        QTest::newRow("MAPFB") << QByteArray("$MAPFB,") << 12;
+        QTest::newRow("SNRSTAT") << QByteArray("$SNRSTAT,") << 6;
+        QTest::newRow("GYOACC") << QByteArray("$GYOACC,") << 16;
+        QTest::newRow("RMC (NMEA 4.1)") << QByteArray("$GNRMC,") << 15;
+        QTest::newRow("GSA with system id") << QByteArray("$GNGSA,") << 20;
+        QTest::newRow("GGA") << QByteArray("$GNGGA,") << 16;
+        QTest::newRow("VTG") << QByteArray("$GNVTG,") << 11;
+        QTest::newRow("GLL") << QByteArray("$GNGLL,") << 9;
+    }
+    void receiverLogLayouts()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(int, partCount);
+        SimReceiver rx(settings());
+        // Fixed, unfixed (after a cold start) and fixed again.
+        QList<QByteArray> lines = textLines(rx.epoch(0));
+        rx.receive("$reset,0,hff\r\n", 0.5);
+        lines += textLines(rx.epoch(1));
+        lines += textLines(rx.epoch(40));
+        int found = 0;
+        for (const QByteArray &line : lines) {
+            if (!line.startsWith(prefix))
+                continue;
+            ++found;
+            QCOMPARE(parts(line).size(), partCount);
+            if (prefix == "$SNRSTAT,") {
+                const QStringList p = parts(line);
+                QVERIFY(p[1].toInt() >= -1 && p[1].toInt() <= 3);
+                QVERIFY(p[2].toInt() >= -1 && p[2].toInt() <= 3);
+                QVERIFY(p[3].toInt() >= 0 && p[3].toInt() <= 3);
+                QVERIFY(p[4].toInt() >= -1 && p[4].toInt() <= 2);
+            }
+        }
+        QVERIFY(found >= 2);
+    }
+
+    void gsvSignals()
+    {
+        SimReceiver rx(settings());
+        QSet<QString> seen;
+        for (const QByteArray &line : textLines(rx.epoch(0))) {
+            if (line.mid(3, 4) != "GSV,")
+                continue;
+            const QStringList p = parts(line);
+            QVERIFY(p.size() % 4 == 2); // signal id present
+            seen.insert(line.mid(1, 2) + ":" + p[p.size() - 2]);
+        }
+        for (const char *s : {"GP:1", "GP:8", "GL:1", "GL:3", "GA:7", "GA:2", "GB:1", "GB:5"})
+            QVERIFY2(seen.contains(QLatin1String(s)), s);
+    }
+
+    // The restart cycle the TTFF meter relies on: "$OK", the banner, no fix for the start mode's
+    // time, then a fix; the console's TTFF clock measures it.
+    void resetCycle_data()
+    {
+        QTest::addColumn<QByteArray>("sentence");
+        QTest::addColumn<double>("ttff");
+        QTest::newRow("default cold") << QByteArray("$reset,0,hff\r\n") << 9.0;
+        QTest::newRow("default warm") << QByteArray("$reset,0,h01\r\n") << 5.0;
+        QTest::newRow("default hot") << QByteArray("$reset,0,0\r\n") << 2.0;
+        QTest::newRow("page cold") << QByteArray("$RESET,0,hFF\r\n") << 9.0;
+        QTest::newRow("page hot") << QByteArray("$RESET,0,h0\r\n") << 2.0;
+    }
+    void resetCycle()
+    {
+        QFETCH(QByteArray, sentence);
+        QFETCH(double, ttff);
+        SimReceiver rx(settings());
+        TextRouter router;
+        for (int t = 0; t < 3; ++t) {
+            setClock(t);
+            router.readBlock(joined(rx.epoch(t)));
+        }
+        const double resetAt = 3.4;
+        const QList<QByteArray> answer = rx.receive(sentence, resetAt);
+        QCOMPARE(answer.value(0), QByteArray("$OK\r\n"));
+        const QByteArray banner = joined(answer.mid(1));
+        QVERIFY(banner.contains("Copyright (c)"));
+        QVERIFY(banner.contains("\r\nRV330"));
+        setClock(resetAt);
+        router.readBlock(joined(answer));
+        QVERIFY(ttffStart.isValid());
+
+        int firstFix = -1;
+        for (int t = 4; t < 16; ++t) {
+            setClock(t);
+            router.readBlock(joined(rx.epoch(t)));
+            const NmeaEpoch &e = NmeaEpochHistory.newest();
+            const bool expectFix = t >= resetAt + ttff;
+            QCOMPARE(int(e.gga.quality), expectFix ? 1 : 0);
+            // Live, RMC comes after the GGA that closes the epoch: the record holds the one before.
+            if (t > 4)
+                QCOMPARE(int(e.rmc.status), t - 1 >= resetAt + ttff ? 10 : 31); // A or V
+            if (expectFix && firstFix < 0)
+                firstFix = t;
+            QCOMPARE(DebugEpochHistory.newest().pmendEpoch, t - 3);
+        }
+        QCOMPARE(ttffMs, (firstFix - resetAt) * 1000.0);
+        QVERIFY(ttffMs >= ttff * 1000 && ttffMs < (ttff + 1) * 1000);
+    }
+
+    void coldStartForgetsSky()
+    {
+        SimReceiver rx(settings());
+        rx.receive("$reset,0,hff\r\n", 0.0);
+        const QByteArray justAfter = joined(rx.epoch(0));
+        QVERIFY(justAfter.contains("$GPGSV,1,1,00,1*")); // nothing tracked, no almanac
+        rx.receive("$reset,0,h01\r\n", 20.0);
+        const QByteArray warm = joined(rx.epoch(20));
+        QVERIFY(!warm.contains("$GPGSV,1,1,00,")); // satellites known, not yet tracked
+        QVERIFY(warm.contains("$GNGGA,100020.000,,,,,0,00,"));
+    }
+
+    // What the receiver outputs follows its message-output, port and system configuration.
+    void outputFollowsConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QList<QByteArray>>("absent");
+        QTest::addColumn<QList<QByteArray>>("present");
+        QTest::newRow("GSV off") << QByteArray("$CFGMSG,0,3,0") << QList<QByteArray>{"GSV,"}
+                                 << QList<QByteArray>{"$GNGGA,", "$GNGSA,"};
+        QTest::newRow("all NMEA off")
+            << QByteArray("$CFGMSG,0,,0") << QList<QByteArray>{"$GNGGA,", "$GNRMC,", "$GNDHV,", "GSV,"}
+            << QList<QByteArray>{"$NAVPOS,", "$FSTAT,"};
+        QTest::newRow("GPS only") << QByteArray("$CFGSYS,h1")
+                                  << QList<QByteArray>{"$GLGSV", "$GAGSV", "$GBGSV"}
+                                  << QList<QByteArray>{"$GPGSV", "$GNGSA"};
+        QTest::newRow("NMEA protocol only")
+            << QByteArray("$CFGPRT,1,h0,115200,1,2")
+            << QList<QByteArray>{"\xE5", "$NAVPOS,", "$FSTAT,", "$SNRSTAT,"} << QList<QByteArray>{"$GNGGA,"};
+        QTest::newRow("debug off") << QByteArray("$CFGMSG,255,0,0") << QList<QByteArray>{"\xE5", "$FSTAT,"}
+                                   << QList<QByteArray>{"$NAVPOS,", "$GNGGA,"};
+        QTest::newRow("navigation logs off")
+            << QByteArray("$CFGMSG,1,,0") << QList<QByteArray>{"$NAVPOS,", "$NAVVEL,", "$NAVTIME,"}
+            << QList<QByteArray>{"$NAVACC,"};
+        QTest::newRow("no map input") << QByteArray("$CFGINS,1,1,1,0") << QList<QByteArray>{"$MAPFB,"}
+                                      << QList<QByteArray>{"$SNRSTAT,1,1,0,-1*", "$GYOACC,"};
+    }
+    void outputFollowsConfiguration()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QList<QByteArray>, absent);
+        QFETCH(QList<QByteArray>, present);
+        SimReceiver rx(settings());
+        QCOMPARE(rx.receive(setting + "\r\n", 0.2), QList<QByteArray>{"$OK\r\n"});
+        const QByteArray out = joined(rx.epoch(1));
+        for (const QByteArray &a : absent)
+            QVERIFY2(!out.contains(a), a.constData());
+        for (const QByteArray &p : present)
+            QVERIFY2(out.contains(p), p.constData());
+    }
+
+    // A restart loads the saved configuration: an unsaved change is gone, a saved one stays.
+    void restartLoadsSavedConfiguration()
+    {
+        SimReceiver rx(settings());
+        rx.receive("$CFGSYS,h1\r\n", 0.1);
+        rx.receive("$reset,0,0\r\n", 0.2);
+        QVERIFY(joined(rx.epoch(1)).contains("$GBGSV"));
+        rx.receive("$CFGSYS,h1\r\n$cfgsave\r\n", 1.1);
+        rx.receive("$reset,0,0\r\n", 1.2);
+        QVERIFY(!joined(rx.epoch(2)).contains("$GBGSV"));
+    }
+
+    void baudChangeIsReported()
+    {
+        SimReceiver rx(settings());
+        rx.receive("$CFGPRT,1,h0,9600,1,11\r\n", 0.1);
+        QCOMPARE(rx.takeBaudChange(), 9600);
+        QCOMPARE(rx.takeBaudChange(), 0);
+        rx.receive("$CFGPRT,2,h0,230400,1,11\r\n", 0.2); // the other port
+        QCOMPARE(rx.takeBaudChange(), 0);
+        rx.receive("$reset,0,0\r\n", 0.3); // unsaved: back to 115200
+        QCOMPARE(rx.takeBaudChange(), 115200);
+    }
+
+    void seedGivesSameOutput()
+    {
+        SimReceiver a(settings(3)), b(settings(3)), c(settings(4));
+        for (int t = 0; t < 3; ++t) {
+            const QList<QByteArray> ea = a.epoch(t);
+            QCOMPARE(ea, b.epoch(t));
+            QVERIFY(ea != c.epoch(t));
+        }
+    }
+
+    // Over ten minutes the antenna moves along its circle and the sky turns.
+    void positionAndSkyChange()
+    {
+        SimReceiver rx(settings());
+        TextRouter router;
+        router.readBlock(joined(rx.epoch(0)));
+        const NmeaEpoch first = NmeaEpochHistory.newest();
+        router.readBlock(joined(rx.epoch(600)));
+        const NmeaEpoch later = NmeaEpochHistory.newest();
+        const double north = (later.gga.latitude - first.gga.latitude) * 111000.0;
+        const double east =
+            (later.gga.longitude - first.gga.longitude) * 111000.0 * std::cos(39.9 * M_PI / 180);
+        const double moved = std::hypot(north, east);
+        QVERIFY2(moved > 10 && moved < 210, qPrintable(QString::number(moved)));
+        QVERIFY(std::fabs(later.vtg.courseTrue - first.vtg.courseTrue) > 5);
+        int changed = 0;
+        for (auto it = first.satellites.begin(); it != first.satellites.end(); ++it) {
+            const SatInfo s = later.satellites.value(it.key());
+            if (s.prn < 0 || s.azimuthDeg != it->azimuthDeg || s.elevationDeg != it->elevationDeg)
+                ++changed;
+        }
+        QVERIFY(changed > first.satellites.size() / 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSimReceiver)
+#include "tst_sim_receiver.moc"
