@@ -1,0 +1,242 @@
+#include "DebugFrameBuilder.h"
+#include "ReceiverState.h"
+#include "TextRouter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runCli(const QStringList &args, const QByteArray &input = QByteArray())
+{
+    QProcess p;
+    p.start(QStringLiteral(NIVARO_CLI), args);
+    if (!p.waitForStarted())
+        qFatal("nivaro-cli did not start");
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    Result r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QString logPath(const char *name)
+{
+    return QStringLiteral(NIVARO_SHARED_DATA "/nmea/") + QLatin1String(name);
+}
+
+QList<QJsonObject> jsonLines(const QByteArray &out)
+{
+    QList<QJsonObject> objects;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            qFatal("not a JSON object: %s", line.left(200).constData());
+        objects << doc.object();
+    }
+    return objects;
+}
+
+// A JSON value against a record value: null for unset, else the same double to the last bit.
+bool sameDouble(const QJsonValue &v, double expected)
+{
+    if (expected == UnsetDouble)
+        return v.isNull();
+    return v.isDouble() && v.toDouble() == expected;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(logPath("neo-m8n.log"))) {
+            if (qgetenv("CI") == "true")
+                QFAIL("real logs missing");
+            QSKIP("real logs not found beside the checkout");
+        }
+    }
+
+    // The JSON carries every record value of an in-process run of the same path, doubles exactly.
+    void decodeMatchesTheRecords()
+    {
+        const char *name = "ublox-zed-f9p-nmea.log";
+        const Result r = runCli({"decode", logPath(name)});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.isEmpty());
+        const QList<QJsonObject> lines = jsonLines(r.out);
+
+        QFile f(logPath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        runMode = 1;
+        QVector<NmeaEpoch> epochs;
+        TextRouter router;
+        QObject::connect(&router.nmeaDecoder, &CNemaDecoder::NMEAMessageReceived,
+                         [&epochs] { epochs << NmeaEpochHistory[300]; });
+        router.readBlock(f.readAll());
+        router.flushTranslator();
+
+        QCOMPARE(lines.size(), epochs.size());
+        QVERIFY(lines.size() > 10);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QJsonObject o = lines[i];
+            const NmeaEpoch &e = epochs[i];
+            QCOMPARE(o.keys(), (QStringList{"gga", "gll", "gsa", "gsv", "index", "rmc", "satellites",
+                                            "ttffMs", "type", "vtg"}));
+            QCOMPARE(o["type"].toString(), QStringLiteral("nmea"));
+            QCOMPARE(o["index"].toInt(), i);
+            const QJsonObject gga = o["gga"].toObject();
+            QVERIFY(sameDouble(gga["latitude"], e.gga.latitude));
+            QVERIFY(sameDouble(gga["longitude"], e.gga.longitude));
+            QVERIFY(sameDouble(gga["altitude"], e.gga.altitude));
+            QCOMPARE(gga["satellitesUsed"].toInt(), e.gga.satellitesUsed);
+            QCOMPARE(gga["quality"].toInt(), int(e.gga.quality));
+            const QJsonObject rmc = o["rmc"].toObject();
+            QVERIFY(sameDouble(rmc["latitude"], e.rmc.latitude));
+            QCOMPARE(rmc["latHemisphere"].toDouble(), e.rmc.latHemisphere);
+            QVERIFY(sameDouble(o["gsa"].toObject()["pdop"], e.gsa.pdop));
+            QVERIFY(rmc["magneticVariationDir"].isDouble() || rmc["magneticVariationDir"].isNull());
+            const QJsonArray sats = o["satellites"].toArray();
+            QCOMPARE(sats.size(), e.satellites.size());
+            int k = 0;
+            for (auto it = e.satellites.constBegin(); it != e.satellites.constEnd(); ++it, ++k) {
+                const QJsonObject s = sats[k].toObject();
+                QCOMPARE(s.keys(), (QStringList{"azimuthDeg", "cn0", "cn0Secondary", "elevationDeg", "key",
+                                                "prn", "systemCode", "usedInFix"}));
+                QCOMPARE(s["key"].toString(), it.key());
+                QVERIFY(sameDouble(s["cn0"], it->cn0));
+                QVERIFY(sameDouble(s["cn0Secondary"], it->cn0Secondary));
+                QCOMPARE(s["usedInFix"].toBool(), it->usedInFix);
+                QVERIFY(it->prn == -1 ? s["prn"].isNull() : s["prn"].toInt() == it->prn);
+            }
+        }
+    }
+
+    void unsetValuesAreNull()
+    {
+        const Result r = runCli({"decode", "-"}, "$GPGGA,,,,,,0,,,,,,,,*66\r\n");
+        QCOMPARE(r.exitCode, 0);
+        const QList<QJsonObject> lines = jsonLines(r.out);
+        QCOMPARE(lines.size(), 1);
+        const QJsonObject rmc = lines[0]["rmc"].toObject();
+        QVERIFY(rmc["hour"].isNull());
+        QVERIFY(rmc["latHemisphere"].isNull());
+        QVERIFY(rmc["status"].isNull());
+        QVERIFY(rmc["speedKnots"].isNull());
+        const QJsonObject gga = lines[0]["gga"].toObject();
+        QCOMPARE(gga["quality"].toInt(), 0);
+        QCOMPARE(gga["satellitesUsed"].toInt(), 0);
+        QVERIFY(gga["hour"].isNull()); // an empty time leaves the unset value
+        QCOMPARE(lines[0]["ttffMs"].toDouble(), -1.0);
+    }
+
+    void standardInputAndFileAgree()
+    {
+        QFile f(logPath("neo-m8n.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const Result fromFile = runCli({"decode", logPath("neo-m8n.log")});
+        const Result fromStdin = runCli({"decode"}, f.readAll());
+        QCOMPARE(fromFile.exitCode, 0);
+        QCOMPARE(fromStdin.out, fromFile.out);
+    }
+
+    void replayMarker()
+    {
+        // Realtime closes at each GGA; replay with the RMC marker closes at each RMC instead.
+        const QByteArray text =
+            "$GPRMC,,V,,,,,,,,,,N*53\r\n$GPGGA,,,,,,0,,,,,,,,*66\r\n$GPRMC,,V,,,,,,,,,,N*53\r\n";
+        QCOMPARE(jsonLines(runCli({"decode", "-"}, text).out).size(), 1);
+        QCOMPARE(jsonLines(runCli({"decode", "--replay-marker", "RMC", "-"}, text).out).size(), 2);
+        QCOMPARE(jsonLines(runCli({"decode", "--replay-marker", "GGA", "-"}, text).out).size(), 1);
+    }
+
+    void debugEpochs()
+    {
+        ChannelStatusFields ch;
+        ch.channel = 3;
+        ch.value10 = 2;
+        EpochEndFields end;
+        end.a = 99;
+        const QByteArray input = DebugFrameBuilder::channelStatus(ch) + DebugFrameBuilder::epochEnd(end);
+        const Result r = runCli({"decode"}, input);
+        QCOMPARE(r.exitCode, 0);
+        const QList<QJsonObject> lines = jsonLines(r.out);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0]["type"].toString(), QStringLiteral("debug"));
+        QCOMPARE(lines[0]["pmendEpoch"].toInt(), 99);
+        QCOMPARE(lines[0]["fifoOverflow"].toInt(), 0);
+        const QJsonArray channels = lines[0]["channels"].toArray();
+        QCOMPARE(channels.size(), 1);
+        QCOMPARE(channels[0].toObject()["channel"].toInt(), 3);
+        QCOMPARE(channels[0].toObject().size(), 18);
+    }
+
+    void translate()
+    {
+        EpochEndFields end;
+        end.a = 5;
+        end.b = 6;
+        end.values = {-1};
+        const QByteArray text = "$GPRMC,,V,,,,,,,,,,N*53\r\n";
+        const Result r = runCli({"translate", "-"}, text + DebugFrameBuilder::epochEnd(end) + "tail");
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(text + "$DGNSS,-1,"), r.out);
+        QVERIFY2(r.out.contains("$PMEND,6,5,0,0,0\r\n"), r.out);
+        // What the translator held back at the end is passed on too.
+        QVERIFY2(r.out.endsWith("\r\ntail"), r.out);
+
+        QFile f(logPath("bt451.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(runCli({"translate", logPath("bt451.log")}).out, f.readAll());
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("missing file") << QStringList{"decode", "/nonexistent/nivaro.log"};
+        QTest::newRow("missing file, translate") << QStringList{"translate", "/nonexistent/nivaro.log"};
+        QTest::newRow("directory") << QStringList{"decode", QDir::tempPath()};
+        QTest::newRow("bad marker") << QStringList{"decode", "--replay-marker", "VTG", "-"};
+        QTest::newRow("marker without value") << QStringList{"decode", "--replay-marker"};
+        QTest::newRow("unknown command") << QStringList{"encode", "-"};
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("two inputs") << QStringList{"decode", "a", "b"};
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        const Result r = runCli(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!r.err.isEmpty());
+        if (args.size() == 2 && args[1].startsWith('/')) {
+            QCOMPARE(r.err.count('\n'), 1); // one line
+            QVERIFY(r.err.contains(args[1].toUtf8()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
