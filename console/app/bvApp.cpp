@@ -682,8 +682,11 @@ void bvApp::connectPort()
         return;
     }
     if (runMode == 2) {
+        const QPointer<bvApp> alive(this);
         const auto answer = QMessageBox::warning(this, tr("serial config"), tr("stop replay?"),
                                                  QMessageBox::Yes | QMessageBox::No);
+        if (!alive)
+            return;
         if (answer != QMessageBox::Yes) {
             setConnectActionState(false);
             return;
@@ -697,7 +700,12 @@ void bvApp::connectPort()
     if (!portDialog)
         portDialog = new PortSettingDlg(appSettings, this);
     portDialog->show();
-    if (portDialog->exec() == QDialog::Accepted) {
+    // The window may be closed and deleted while the dialog's own event loop runs.
+    const QPointer<bvApp> alive(this);
+    const int result = portDialog->exec();
+    if (!alive)
+        return;
+    if (result == QDialog::Accepted) {
         portName = portDialog->portText();
         baudRate = portDialog->baudRate();
         if (openSerialPort())
