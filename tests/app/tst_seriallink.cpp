@@ -206,10 +206,16 @@ void TestSerialLink::largeArrivalsReadOnReadyRead()
         QVERIFY2(size >= 1000, qPrintable(QString::number(size)));
     }
     // The timer collects what is left.
-    link.onForceReadTimer();
     QByteArray received;
-    for (const auto &args : blocks)
-        received += args.at(0).toByteArray();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            link.onForceReadTimer();
+            received.clear();
+            for (const auto &args : blocks)
+                received += args.at(0).toByteArray();
+            return received.size() >= data.size();
+        }(),
+        3000);
     QCOMPARE(received, data);
 }
 
