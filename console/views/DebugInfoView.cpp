@@ -31,6 +31,8 @@ DebugInfoView::DebugInfoView(QWidget *parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+    // The main window sizes the columns from the area; narrow areas must not be overridden.
+    horizontalHeader()->setMinimumSectionSize(0);
     static const int widths[ColumnCount] = {70, 70, 70, 80, 0,  0,  0,  80, 0,  0,
                                             80, 80, 80, 80, 80, 80, 80, 80, 80, 80};
     for (int c = 0; c < ColumnCount; ++c)

@@ -1,6 +1,7 @@
 #include "bvApp.h"
 
 #include "ConfigurationView.h"
+#include "DebugInfoView.h"
 #include "SettingsCheck.h"
 
 #include <QAction>
@@ -44,6 +45,7 @@ private slots:
     void closingSubWindowUnchecksAndKeepsIt();
     void geometryRestoredAtNextStart();
     void interfaceResetTilesFiveViews();
+    void channelInfoColumnsFollowArea();
     void runTimeText_data();
     void runTimeText();
     void statusBarWhileIdle();
@@ -378,6 +380,24 @@ void TestBvApp::interfaceResetTilesFiveViews()
     }
     QVERIFY2(!app->subWindow(bvApp::RecTraId)->isVisible(), "the scatter view is placed but stays hidden");
     QCOMPARE(app->subWindow(bvApp::RecTraId)->geometry(), QRect(7 * w / 30, h / 2, 8 * w / 30, h / 2));
+}
+
+void TestBvApp::channelInfoColumnsFollowArea()
+{
+    bvApp *app = newWindow();
+    app->windowAction(bvApp::DebugInfoId)->trigger();
+    auto *table = qobject_cast<DebugInfoView *>(app->subWindow(bvApp::DebugInfoId)->widget());
+    QVERIFY(table);
+    const QSize viewport = app->area()->viewport()->size();
+    const int b = (viewport.width() - viewport.height() / 2) / 12;
+    QVERIFY(b > 20);
+    for (int c = 0; c < DebugInfoView::ColumnCount; ++c) {
+        const bool hidden = c == 4 || c == 5 || c == 6 || c == 8 || c == 9;
+        const int expected = c <= 2 ? b - 20 : hidden ? 0 : b;
+        QCOMPARE(table->columnWidth(c), expected);
+    }
+    QCOMPARE(app->subWindow(bvApp::DebugInfoId)->geometry(),
+             bvApp::defaultGeometry(bvApp::DebugInfoId, viewport));
 }
 
 void TestBvApp::runTimeText_data()
