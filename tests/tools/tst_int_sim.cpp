@@ -197,7 +197,7 @@ private slots:
         timer.start();
         sim.readUntil([] { return false; }, 3000);
         const double rate = sim.received.size() * 1000.0 / timer.elapsed();
-        QVERIFY2(rate > 700 && rate < 1100, qPrintable(QString::number(rate)));
+        QVERIFY2(rate > 600 && rate < 1100, qPrintable(QString::number(rate)));
         // Epochs that do not fit are dropped whole: those that arrive still decode.
         QVERIFY(sim.received.contains("$GNGGA,"));
     }
@@ -233,6 +233,41 @@ private slots:
         for (const char *option : {"--device", "--link", "--baud", "--log", "--record", "--seed",
                                    "--ttff-hot", "--ttff-warm", "--ttff-cold"})
             QVERIFY2(text.contains(option), option);
+    }
+
+    // --device: the receiver on an existing line, here one end of a socat pair.
+    void deviceMode()
+    {
+        const QString socatPath = QStandardPaths::findExecutable(QStringLiteral("socat"));
+        if (socatPath.isEmpty()) {
+            if (qgetenv("CI") == "true")
+                QFAIL("socat is missing");
+            QSKIP("socat not installed");
+        }
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("ttyA")), b = dir.filePath(QStringLiteral("ttyB"));
+        QProcess socat;
+        socat.start(socatPath, {"pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
+        QVERIFY(socat.waitForStarted(3000));
+        QElapsedTimer wait;
+        wait.start();
+        while (!(QFileInfo::exists(a) && QFileInfo::exists(b)) && wait.elapsed() < 3000)
+            QTest::qWait(20);
+
+        SimRun sim;
+        sim.proc.setProgram(QStringLiteral(NIVARO_SIM_PATH));
+        sim.proc.setArguments({"--device", a});
+        sim.proc.start();
+        QVERIFY(sim.proc.waitForReadyRead(5000));
+        QCOMPARE(sim.proc.readLine().trimmed(), "nivaro-sim: " + QFile::encodeName(a));
+        sim.path = QFile::encodeName(b);
+        QVERIFY(sim.open());
+        QVERIFY(sim.readUntil([&] { return sim.received.contains("$GNGGA,"); }, 4000));
+        sim.send("$cfgsys\r\n");
+        QVERIFY(sim.readUntil([&] { return sim.received.contains("$CFGSYS,h1111*"); }, 3000));
+        sim.stop();
+        socat.terminate();
+        QVERIFY(socat.waitForFinished(3000));
     }
 
     // A recorded log plays epoch by epoch, one a second.

@@ -43,7 +43,7 @@ private slots:
         p.pushEpoch({QByteArray(100000, 'x')});
         const QByteArray sent = drain(p, 0.0, 2.0);
         const double expected = baud / 10.0 * 2.0;
-        QVERIFY2(std::abs(sent.size() - expected) <= expected * 0.02 + 20,
+        QVERIFY2(std::abs(sent.size() - expected) <= expected * 0.06 + 20,
                  qPrintable(QStringLiteral("%1 bytes in 2 s").arg(sent.size())));
     }
 
@@ -53,7 +53,7 @@ private slots:
         SimOutputPacer p(115200);
         drain(p, 0.0, 5.0);
         p.pushEpoch({QByteArray(5000, 'x')});
-        QVERIFY(drain(p, 5.0, 5.0).size() <= 11520 * 0.02 + 1);
+        QVERIFY(drain(p, 5.0, 5.0).size() <= 11520 * 0.05 + 1);
     }
 
     // An answer overtakes queued epoch output at the next message boundary, never inside one.

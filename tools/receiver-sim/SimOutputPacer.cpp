@@ -62,8 +62,9 @@ QByteArray SimOutputPacer::available(double now)
     if (m_last >= 0)
         m_credit += (now - m_last) * rate;
     m_last = now;
-    // An idle line saves up no more than 20 ms of bytes, so output never comes in large bursts.
-    m_credit = qMin(m_credit, qMax(16.0, rate * 0.02));
+    // An idle line saves up no more than 50 ms of bytes: output never comes in large bursts, yet a
+    // loop woken late on a busy machine still keeps the rate.
+    m_credit = qMin(m_credit, qMax(16.0, rate * 0.05));
     if (!startNext())
         return QByteArray();
     const int n = qMin(int(m_credit), m_current.data.size() - m_offset);

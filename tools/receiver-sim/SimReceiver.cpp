@@ -425,7 +425,7 @@ QList<QByteArray> SimReceiver::debug(double t, bool fix)
             f.raw5 = quint32(m_noise.next());
             f.raw9 = quint32(m_noise.next());
             f.value6 = quint32(s.prn);
-            f.value7 = quint32(qMax(0.0, t - s.acquireAt) * 1000.0);
+            f.value7 = quint32(std::llround(qMax(0.0, t - s.acquireAt) * 1000.0));
             f.hexFlags = fix ? 0x0000000F : 0x00000007;
             f.value12 = quint8(qBound(0, int(std::lround(s.elevation)), 90));
             f.value13Centi = qint16(std::lround((sig ? s.cn0Secondary : s.cn0) * 100.0));
@@ -481,7 +481,7 @@ QList<QByteArray> SimReceiver::debug(double t, bool fix)
     rm.rf = 0x0A5F;
     rm.s = fix ? 0x00000101 : 0x00000100;
     rm.pvf = fix ? 1 : 0;
-    rm.ft = quint32(qMax(0.0, m_fixAt - m_restartAt) * 1000.0) & 0xFFFFFF;
+    rm.ft = quint32(std::llround(qMax(0.0, m_fixAt - m_restartAt) * 1000.0)) & 0xFFFFFF;
     out.append(DebugFrameBuilder::receiverMode(rm));
 
     // Baseband FIFO levels; the first value (overflow) stays 0.
