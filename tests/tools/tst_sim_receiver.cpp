@@ -145,6 +145,8 @@ private slots:
             QVERIFY(channels >= 16);
             QCOMPARE(d.pdataCount, 32);
         }
+        // Nothing in normal output looks like a restart banner to the console.
+        QVERIFY(!ttffStart.isValid());
     }
 
     void receiverLogLayouts_data()
@@ -159,6 +161,9 @@ private slots:
         QTest::newRow("MAPFB") << QByteArray("$MAPFB,") << 12;
         QTest::newRow("SNRSTAT") << QByteArray("$SNRSTAT,") << 6;
         QTest::newRow("GYOACC") << QByteArray("$GYOACC,") << 16;
+        QTest::newRow("INSPVA") << QByteArray("$INSPVA,") << 15;
+        QTest::newRow("ZDA") << QByteArray("$GNZDA,") << 8;
+        QTest::newRow("GST") << QByteArray("$GNGST,") << 10;
         QTest::newRow("RMC (NMEA 4.1)") << QByteArray("$GNRMC,") << 15;
         QTest::newRow("GSA with system id") << QByteArray("$GNGSA,") << 20;
         QTest::newRow("GGA") << QByteArray("$GNGGA,") << 16;
@@ -170,6 +175,7 @@ private slots:
         QFETCH(QByteArray, prefix);
         QFETCH(int, partCount);
         SimReceiver rx(settings());
+        rx.receive("$CFGMSG,0,6,1\r\n$CFGMSG,0,7,1\r\n$CFGMSG,4,2,1\r\n$cfgsave\r\n", 0.0);
         // Fixed, unfixed (after a cold start) and fixed again.
         QList<QByteArray> lines = textLines(rx.epoch(0));
         rx.receive("$reset,0,hff\r\n", 0.5);
@@ -275,7 +281,8 @@ private slots:
         QTest::addColumn<QByteArray>("setting");
         QTest::addColumn<QList<QByteArray>>("absent");
         QTest::addColumn<QList<QByteArray>>("present");
-        QTest::newRow("GSV off") << QByteArray("$CFGMSG,0,3,0") << QList<QByteArray>{"GSV,"}
+        QTest::newRow("GSV off") << QByteArray("$CFGMSG,0,3,0")
+                                 << QList<QByteArray>{"GSV,", "$GNZDA,", "$GNGST,", "$INSPVA,"}
                                  << QList<QByteArray>{"$GNGGA,", "$GNGSA,"};
         QTest::newRow("all NMEA off")
             << QByteArray("$CFGMSG,0,,0") << QList<QByteArray>{"$GNGGA,", "$GNRMC,", "$GNDHV,", "GSV,"}
@@ -291,6 +298,12 @@ private slots:
         QTest::newRow("navigation logs off")
             << QByteArray("$CFGMSG,1,,0") << QList<QByteArray>{"$NAVPOS,", "$NAVVEL,", "$NAVTIME,"}
             << QList<QByteArray>{"$NAVACC,"};
+        QTest::newRow("ZDA on") << QByteArray("$CFGMSG,0,6,1") << QList<QByteArray>{"$GNGST,"}
+                                << QList<QByteArray>{"$GNZDA,100001.000,14,03,2026,00,00*"};
+        QTest::newRow("GST on") << QByteArray("$CFGMSG,0,7,1") << QList<QByteArray>{"$GNZDA,"}
+                                << QList<QByteArray>{"$GNGST,100001.000,"};
+        QTest::newRow("INSPVA on") << QByteArray("$CFGMSG,4,2,1") << QList<QByteArray>{}
+                                   << QList<QByteArray>{"$INSPVA,", ",INS_SOLUTION_GOOD*"};
         QTest::newRow("no map input") << QByteArray("$CFGINS,1,1,1,0") << QList<QByteArray>{"$MAPFB,"}
                                       << QList<QByteArray>{"$SNRSTAT,1,1,0,-1*", "$GYOACC,"};
     }

@@ -92,7 +92,7 @@ SimConfig::SimConfig(int baud)
     ports[1].baud = baud;
     for (int cls : {0, 1, 4, 255})
         rates[cls] = QVector<int>(messagesInClass(cls), 1);
-    // ZDA, GST and INSPVA are not produced by this receiver model.
+    // ZDA, GST and INSPVA are off until switched on.
     rates[0][MsgZDA] = 0;
     rates[0][MsgGST] = 0;
     rates[4][2] = 0;

@@ -253,6 +253,12 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
     if (cfg.messageOn(0, MsgVTG))
         out.append(fix ? sentence("GNVTG," + course + ",T,,M," + knots + ",N," + kmh + ",K,A")
                        : sentence("GNVTG,,T,,M,,N,,K,N"));
+    if (cfg.messageOn(0, MsgZDA))
+        out.append(sentence("GNZDA," + time + "," + utc.toString(QStringLiteral("dd,MM,yyyy")).toLatin1() +
+                            ",00,00"));
+    if (cfg.messageOn(0, MsgGST))
+        out.append(fix ? sentence("GNGST," + time + ",1.2,0.9,0.6,35.0,0.8,0.7,1.3")
+                       : sentence("GNGST," + time + ",,,,,,,"));
     if (cfg.messageOn(0, MsgGGA)) {
         if (fix)
             out.append(sentence("GNGGA," + time + "," + lat + "," + ns + "," + lon + "," + ew + ",1," +
@@ -346,6 +352,17 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
                                 num(qint64(m_noise.uniform(-8, 8))) + "," + (road == 0 ? "0.2" : "6.5") +
                                 "," + (road == 0 ? "7.5" : "12.0") + "," +
                                 num(road == 0 ? azi : (azi + 9000) % 36000)));
+    }
+    if (cfg.messageOn(4, 2)) {
+        // Position, velocity and attitude of the integrated solution: week and seconds, then the
+        // solution after ";", ended by its status word.
+        const QByteArray week = num(gt.week), sow = fixed(gt.tow, 3);
+        out.append(sentence("INSPVA," + week + "," + sow + ";" + week + "," + sow + "," +
+                            fixed(fix ? k.lat : 0, 9) + "," + fixed(fix ? k.lon : 0, 9) + "," +
+                            fixed(fix ? k.height : 0, 3) + "," + fixed(fix ? k.vNorth : 0, 3) + "," +
+                            fixed(fix ? k.vEast : 0, 3) + "," + fixed(fix ? k.vUp : 0, 3) + ",0.150,-0.320," +
+                            fixed(fix ? k.course : 0, 3) + "," +
+                            (fix ? "INS_SOLUTION_GOOD" : "INS_ALIGNING")));
     }
     if (cfg.messageOn(4, 1)) {
         const double sinceFix = t - m_fixAt;
