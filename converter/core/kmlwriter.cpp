@@ -1,5 +1,6 @@
 #include "kmlwriter.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 
@@ -31,6 +32,49 @@ void appendf(std::string &s, const char *fmt, ...)
     vsnprintf(&s[old], static_cast<size_t>(n) + 1, fmt, ap);
     va_end(ap);
     s.resize(old + static_cast<size_t>(n));
+}
+
+// printf-equivalent pieces without a format string: the epoch text is the hot path of a conversion.
+void putInt(std::string &s, long long v)
+{
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    s.append(b, r.ptr);
+}
+
+// "%0<width>d"
+void putPadded(std::string &s, int v, int width)
+{
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    const size_t len = static_cast<size_t>(r.ptr - b);
+    const size_t sign = v < 0 ? 1 : 0;
+    if (sign)
+        s += '-';
+    if (len < static_cast<size_t>(width))
+        s.append(static_cast<size_t>(width) - len, '0');
+    s.append(b + sign, len - sign);
+}
+
+// "%.<precision>f"
+void putFixed(std::string &s, double v, int precision)
+{
+    char b[512];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
+    if (r.ec == std::errc()) {
+        s.append(b, r.ptr);
+        return;
+    }
+    const int n = snprintf(b, sizeof b, "%.*f", precision, v);
+    s.append(b, static_cast<size_t>(std::min<int>(n, static_cast<int>(sizeof b) - 1)));
+}
+
+// "%x"
+void putHex(std::string &s, uint32_t v)
+{
+    char b[16];
+    const auto r = std::to_chars(b, b + sizeof b, v, 16);
+    s.append(b, r.ptr);
 }
 
 void tabs(std::string &s, int n)
@@ -127,8 +171,19 @@ void timeStamp(std::string &s, const EpochValues &v)
 {
     line(s, 2, "<TimeStamp>");
     tabs(s, 3);
-    appendf(s, "<when>%04d-%02d-%02dT%02d:%02d:%02dZ</when>\r\n", v.year + 2000, v.month, v.day, v.hour,
-            v.minute, v.second);
+    s += "<when>";
+    putPadded(s, v.year + 2000, 4);
+    s += '-';
+    putPadded(s, v.month, 2);
+    s += '-';
+    putPadded(s, v.day, 2);
+    s += 'T';
+    putPadded(s, v.hour, 2);
+    s += ':';
+    putPadded(s, v.minute, 2);
+    s += ':';
+    putPadded(s, v.second, 2);
+    s += "Z</when>\r\n";
     line(s, 3, "</TimeStamp>");
 }
 
@@ -228,11 +283,13 @@ void CKmlWriter::iconLines(std::string &s, const char *scale, int quality, int s
 {
     if (m_opt.course && course < 719.0) {
         tabs(s, 2);
-        appendf(s, "<heading>%lf</heading>\r\n", course);
-        tabs(s, 3);
-        appendf(s, "<color>%x</color>\r\n", iconColor);
-        tabs(s, 3);
-        appendf(s, "<scale>%s</scale>\r\n", scale);
+        s += "<heading>";
+        putFixed(s, course, 6);
+        s += "</heading>\r\n\t\t\t<color>";
+        putHex(s, iconColor);
+        s += "</color>\r\n\t\t\t<scale>";
+        s += scale;
+        s += "</scale>\r\n";
         line(s, 3, "<Icon>");
         tabs(s, 3);
         s += "<href>";
@@ -267,12 +324,19 @@ void CKmlWriter::iconLines(std::string &s, const char *scale, int quality, int s
     // Images exist for 0 to 99 satellites.
     const int icon = sats > kMaxIconCount ? kMaxIconCount : sats;
     tabs(s, 3);
-    appendf(s, "<color>%x</color>\r\n", color);
-    tabs(s, 3);
-    appendf(s, "<scale>%s</scale>\r\n", scale);
+    s += "<color>";
+    putHex(s, color);
+    s += "</color>\r\n\t\t\t<scale>";
+    s += scale;
+    s += "</scale>\r\n";
     line(s, 3, "<Icon>");
     tabs(s, 3);
-    appendf(s, "<href>%s/%s%d.png</href>\r\n", kIconsFolder, prefix, icon);
+    s += "<href>";
+    s += kIconsFolder;
+    s += '/';
+    s += prefix;
+    putInt(s, icon);
+    s += ".png</href>\r\n";
     line(s, 3, "</Icon>");
 }
 
@@ -293,7 +357,9 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     }
     line(s, 1, "<Document>");
     tabs(s, 2);
-    appendf(s, "<name>Tag%d</name>\r\n", n);
+    s += "<name>Tag";
+    putInt(s, n);
+    s += "</name>\r\n";
 
     uint32_t iconColor = m_opt.iconColor;
     if (cur.seen[KindSNRSTAT] && cur.snrstat.ins > 3)
@@ -304,23 +370,32 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     } styles[] = {{"I_N", "0.6"}, {"I_H", "1.0"}};
     for (const auto &st : styles) {
         tabs(s, 1);
-        appendf(s, "<Style id=\"%s%d\">\r\n", st.prefix, n);
+        s += "<Style id=\"";
+        s += st.prefix;
+        putInt(s, n);
+        s += "\">\r\n";
         line(s, 2, "<IconStyle>");
         iconLines(s, st.scale, v.quality, v.sats, v.course, iconColor);
         line(s, 2, "</IconStyle>");
         line(s, 1, "</Style>");
     }
     tabs(s, 1);
-    appendf(s, "<StyleMap id=\"GI_H%d\">\r\n", n);
+    s += "<StyleMap id=\"GI_H";
+    putInt(s, n);
+    s += "\">\r\n";
     line(s, 2, "<Pair>");
     line(s, 3, "<key>normal</key>");
     tabs(s, 3);
-    appendf(s, "<styleUrl>#I_N%d</styleUrl>\r\n", n);
+    s += "<styleUrl>#I_N";
+    putInt(s, n);
+    s += "</styleUrl>\r\n";
     line(s, 2, "</Pair>");
     line(s, 2, "<Pair>");
     line(s, 3, "<key>highlight</key>");
     tabs(s, 3);
-    appendf(s, "<styleUrl>#I_H%d</styleUrl>\r\n", n);
+    s += "<styleUrl>#I_H";
+    putInt(s, n);
+    s += "</styleUrl>\r\n";
     line(s, 2, "</Pair>");
     line(s, 1, "</StyleMap>");
 
@@ -328,21 +403,60 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     line(s, 2, "<Placemark>");
     tabs(s, 3);
     s += "<description><![CDATA[<TABLE><TR><TD width=1000>";
-    if (cur.seen[KindINSPVA] && cur.inspva.solutionGood && m_opt.span) {
+    const bool span = cur.seen[KindINSPVA] && cur.inspva.solutionGood && m_opt.span;
+    s += "Tag";
+    putInt(s, n);
+    s += ',';
+    putPadded(s, v.year, 2);
+    putPadded(s, v.month, 2);
+    putPadded(s, v.day, 2);
+    s += ',';
+    putPadded(s, v.hour, 2);
+    s += ':';
+    putPadded(s, v.minute, 2);
+    s += ':';
+    putPadded(s, v.second, 2);
+    s += '.';
+    putInt(s, v.ms);
+    s += ",Sat:";
+    putInt(s, v.sats);
+    s += ",Qua:";
+    s += static_cast<char>(v.quality + 48);
+    s += ",Mode:";
+    s += static_cast<char>(v.mode + 55);
+    if (!span) {
+        s += ",INS:";
+        putInt(s, v.ins);
+        s += ",ODO:";
+        putInt(s, v.odo);
+        s += ",Install:";
+        putInt(s, v.install);
+        s += ",MAP:";
+        putInt(s, v.map);
+    }
+    s += "<BR>Lat:";
+    putFixed(s, v.lat, 6);
+    s += ",Lon:";
+    putFixed(s, v.lon, 6);
+    s += ",H:";
+    putFixed(s, v.alt, 1);
+    s += "m, V:";
+    putFixed(s, v.speed, 1);
+    s += "m/s,C:";
+    putFixed(s, v.course, 1);
+    s += ",HDOP:";
+    putFixed(s, v.hdop, 1);
+    if (span) {
         const InspvaBlock &a = cur.inspva;
-        appendf(s,
-                "Tag%d,%02d%02d%02d,%02d:%02d:%02d.%d,Sat:%d,Qua:%c,Mode:%c<BR>Lat:%.6f,Lon:%.6f,H:%.1fm, "
-                "V:%.1fm/s,C:%0.1f,HDOP:%0.1f<BR>ve:%.1f,vn:%.1f,vu:%.1f,Roll:%.1f,Pitch:%.1f,Yaw:%.1f",
-                n, v.year, v.month, v.day, v.hour, v.minute, v.second, v.ms, v.sats, v.quality + 48,
-                v.mode + 55, v.lat, v.lon, v.alt, v.speed, v.course, v.hdop, a.velEast, a.velNorth, a.velUp,
-                a.roll, a.pitch, a.azimuth);
-    } else {
-        appendf(
-            s,
-            "Tag%d,%02d%02d%02d,%02d:%02d:%02d.%d,Sat:%d,Qua:%c,Mode:%c,INS:%d,ODO:%d,Install:%d,MAP:%d<BR>"
-            "Lat:%.6f,Lon:%.6f,H:%.1fm, V:%.1fm/s,C:%0.1f,HDOP:%0.1f",
-            n, v.year, v.month, v.day, v.hour, v.minute, v.second, v.ms, v.sats, v.quality + 48, v.mode + 55,
-            v.ins, v.odo, v.install, v.map, v.lat, v.lon, v.alt, v.speed, v.course, v.hdop);
+        const struct {
+            const char *label;
+            double value;
+        } att[] = {{"<BR>ve:", a.velEast}, {",vn:", a.velNorth}, {",vu:", a.velUp},
+                   {",Roll:", a.roll},     {",Pitch:", a.pitch}, {",Yaw:", a.azimuth}};
+        for (const auto &x : att) {
+            s += x.label;
+            putFixed(s, x.value, 1);
+        }
     }
     s += "</TD>";
 
@@ -367,16 +481,21 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
                 const int a = roundHalfUp(sat.azimuth);
                 const int c = roundHalfUp(sat.cn0);
                 if (m_opt.cn0Table) {
-                    appendf(prn, "<td>%d</td>", num);
-                    appendf(cn0, "<td>%d</td>", c);
-                    appendf(el, "<td>%d</td>", e);
-                    appendf(az, "<td>%d</td>", a);
+                    const std::pair<std::string *, int> cellsOf[] = {
+                        {&prn, num}, {&cn0, c}, {&el, e}, {&az, a}};
+                    for (const auto &x : cellsOf) {
+                        *x.first += "<td>";
+                        putInt(*x.first, x.second);
+                        *x.first += "</td>";
+                    }
                 }
                 if (m_opt.satInView) {
-                    appendf(list, "%d,%d,%d,%d,%d,", cur.gsa.used[num] ? 1 : 0, num,
-                            static_cast<int>(static_cast<int8_t>(e)),
-                            static_cast<int>(static_cast<int16_t>(a)),
-                            static_cast<int>(static_cast<int16_t>(c)));
+                    const int values[] = {cur.gsa.used[num] ? 1 : 0, num, static_cast<int8_t>(e),
+                                          static_cast<int16_t>(a), static_cast<int16_t>(c)};
+                    for (int x : values) {
+                        putInt(list, x);
+                        list += ',';
+                    }
                 }
             }
             if (m_opt.satInView) {
@@ -384,11 +503,23 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
                 cells += kSkyPlotPageUrl;
                 cells += "?AppVer=1.5.0.3&Ver=2&Sat=";
                 cells += list;
-                appendf(
-                    cells,
-                    "&X=%.5f&Y=%.5f&time=%02d:%02d:%02d&velocity=%.1f&HDOP=%.3f&Height=%.3f&GeoideHeight=0'>"
-                    "<IMG SRC='",
-                    v.lon, v.lat, v.hour, v.minute, v.second, v.speed, v.hdop, v.alt);
+                cells += "&X=";
+                putFixed(cells, v.lon, 5);
+                cells += "&Y=";
+                putFixed(cells, v.lat, 5);
+                cells += "&time=";
+                putPadded(cells, v.hour, 2);
+                cells += ':';
+                putPadded(cells, v.minute, 2);
+                cells += ':';
+                putPadded(cells, v.second, 2);
+                cells += "&velocity=";
+                putFixed(cells, v.speed, 1);
+                cells += "&HDOP=";
+                putFixed(cells, v.hdop, 3);
+                cells += "&Height=";
+                putFixed(cells, v.alt, 3);
+                cells += "&GeoideHeight=0'><IMG SRC='";
                 cells += kSkyPlotImageUrl;
                 cells += "?Sat=";
                 cells += list;
@@ -413,12 +544,20 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     }
     s += "</TR></TABLE>]]></description>\r\n";
     tabs(s, 3);
-    appendf(s, "<styleUrl>#GI_H%d</styleUrl>\r\n", n);
+    s += "<styleUrl>#GI_H";
+    putInt(s, n);
+    s += "</styleUrl>\r\n";
     if (m_opt.replay)
         timeStamp(s, v);
     line(s, 3, "<Point>");
     tabs(s, 4);
-    appendf(s, "<coordinates>%.8f,%.8f,%.2f</coordinates>\r\n", v.lon, v.lat, v.alt);
+    s += "<coordinates>";
+    putFixed(s, v.lon, 8);
+    s += ',';
+    putFixed(s, v.lat, 8);
+    s += ',';
+    putFixed(s, v.alt, 2);
+    s += "</coordinates>\r\n";
     line(s, 3, "</Point>");
     line(s, 2, "</Placemark>");
 
@@ -432,8 +571,19 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     line(s, 3, "<LineString>");
     line(s, 3, "<tessellate>1</tessellate>");
     tabs(s, 4);
-    appendf(s, "<coordinates>%.8f,%.8f,%.2f %.8f,%.8f,%.2f </coordinates>\r\n", v.lon, v.lat, v.alt, plon,
-            plat, palt);
+    s += "<coordinates>";
+    putFixed(s, v.lon, 8);
+    s += ',';
+    putFixed(s, v.lat, 8);
+    s += ',';
+    putFixed(s, v.alt, 2);
+    s += ' ';
+    putFixed(s, plon, 8);
+    s += ',';
+    putFixed(s, plat, 8);
+    s += ',';
+    putFixed(s, palt, 2);
+    s += " </coordinates>\r\n";
     line(s, 3, "</LineString>");
     line(s, 2, "</Placemark>");
     line(s, 1, "</Document>");
