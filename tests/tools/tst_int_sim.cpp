@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -210,8 +211,10 @@ private slots:
         QVERIFY(sim.start({"--link", link}));
         QCOMPARE(QFileInfo(link).symLinkTarget(), QString::fromLatin1(sim.path));
         sim.close();
-        sim.proc.terminate();
+        ::kill(pid_t(sim.proc.processId()), SIGINT); // as Ctrl+C in a terminal
         QVERIFY(sim.proc.waitForFinished(3000));
+        QCOMPARE(sim.proc.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.proc.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
 
         // An existing regular file is never replaced by the link.
