@@ -49,11 +49,13 @@ CVantrelIIDlg::CVantrelIIDlg(const QString &appFolder, QWidget *parent)
     m_logPath = new QLineEdit;
     m_logPath->setObjectName(QStringLiteral("logPath"));
     m_logPath->setMaxLength(256);
+    m_logPath->setPlaceholderText(tr("Receiver log to convert"));
     m_openLog = new QPushButton(tr("Open Log"));
     m_openLog->setObjectName(QStringLiteral("openLogButton"));
     m_kmzPath = new QLineEdit;
     m_kmzPath->setObjectName(QStringLiteral("kmzPath"));
     m_kmzPath->setMaxLength(256);
+    m_kmzPath->setPlaceholderText(tr("KMZ archive (next to the log unless chosen)"));
     m_saveKmz = new QPushButton(tr("Save KMZ"));
     m_saveKmz->setObjectName(QStringLiteral("saveKmzButton"));
 

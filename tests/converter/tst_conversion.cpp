@@ -164,6 +164,7 @@ private slots:
     void realLogs();
     void agreementCoversManyPoints();
     void archiveFailureKeepsKml();
+    void archiveNotWritableKeepsKml();
     void userKmlNextToLogIsKept();
     void kmlOnly();
     void lastEpochIsPlotted();
@@ -311,6 +312,22 @@ void TestConversion::archiveFailureKeepsKml()
     const QByteArray text = kml.readAll();
     QVERIFY2(wellFormed(text, &why), qPrintable(why));
     QCOMPARE(text.count("<name>Tag"), 2);
+}
+
+void TestConversion::archiveNotWritableKeepsKml()
+{
+    // The archive's name is taken by a folder: packing fails after the whole log was read.
+    const QString log = writeLog(QStringLiteral("run.log"), fixLines(1) + fixLines(2));
+    QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/run.kmz")));
+    const ConvertResult res = convert(log);
+    QCOMPARE(res.status, ConvertStatus::ArchiveFailed);
+    QVERIFY2(res.message.find("; the KML is kept as '" + local(m_folder) + "/run.kml'") != std::string::npos,
+             res.message.c_str());
+    QCOMPARE(entriesOf(m_folder), sorted({"run.kml", "run.kmz", "run.log"}));
+    QVERIFY(QFileInfo(m_folder + QStringLiteral("/run.kmz")).isDir());
+    QFile kml(m_folder + QStringLiteral("/run.kml"));
+    QVERIFY(kml.open(QIODevice::ReadOnly));
+    QCOMPARE(kml.readAll().count("<name>Tag"), 2);
 }
 
 void TestConversion::userKmlNextToLogIsKept()
