@@ -82,6 +82,16 @@ private slots:
         QVERIFY(p.pushEpoch({QByteArray(10, 'c')}));
     }
 
+    // A console that floods the receiver with commands cannot make the answers grow without bound.
+    void answersAreBounded()
+    {
+        SimOutputPacer p(9600);
+        for (int i = 0; i < 3000; ++i)
+            p.pushAnswer(QByteArray(1000, 'a'));
+        QVERIFY(p.queuedBytes() <= 1024 * 1024 + 1000);
+        QVERIFY(p.queuedBytes() >= 1024 * 1024);
+    }
+
     // A rate change answered by "$OK" takes effect once that answer is out.
     void baudChangesAfterAnswer()
     {

@@ -12,8 +12,9 @@ void SimOutputPacer::setBaud(int baud)
 void SimOutputPacer::pushAnswer(const QByteArray &message, int baudAfter)
 {
     // A flood of commands cannot make the answers grow without bound.
-    if (queuedBytes() > 1024 * 1024)
+    if (m_answerBytes > MaxAnswerBytes)
         return;
+    m_answerBytes += message.size();
     m_answers.append({message, baudAfter});
 }
 
@@ -47,10 +48,13 @@ bool SimOutputPacer::startNext()
 {
     if (m_busy)
         return true;
-    QList<Item> &from = !m_answers.isEmpty() ? m_answers : m_epoch;
+    const bool answer = !m_answers.isEmpty();
+    QList<Item> &from = answer ? m_answers : m_epoch;
     if (from.isEmpty())
         return false;
     m_current = from.takeFirst();
+    if (answer)
+        m_answerBytes -= m_current.data.size();
     m_offset = 0;
     m_busy = true;
     return true;
@@ -93,6 +97,7 @@ void SimOutputPacer::clear()
         if (i.baudAfter > 0)
             m_baud = i.baudAfter;
     m_busy = false;
+    m_answerBytes = 0;
     m_answers.clear();
     m_epoch.clear();
 }

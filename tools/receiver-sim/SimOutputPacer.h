@@ -16,6 +16,9 @@ public:
     void setBaud(int baud);
     int baud() const { return m_baud; }
 
+    // Answers beyond this many waiting bytes are dropped (a console flooding the receiver).
+    static constexpr qint64 MaxAnswerBytes = 1024 * 1024;
+
     // `baudAfter` non-zero: switch to that rate once this message is out.
     void pushAnswer(const QByteArray &message, int baudAfter = 0);
     // False when the epoch was dropped.
@@ -46,6 +49,7 @@ private:
     int m_offset = 0;
     bool m_busy = false;
     QList<Item> m_answers, m_epoch;
+    qint64 m_answerBytes = 0; // bytes in m_answers
     int m_dropped = 0;
 };
 

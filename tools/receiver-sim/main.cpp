@@ -329,7 +329,8 @@ int main(int argc, char **argv)
         bool lost = p.revents & (POLLHUP | POLLERR | POLLNVAL);
         if (p.revents & POLLIN) {
             char buffer[4096];
-            for (;;) {
+            // A bounded number of reads per turn, so a console streaming data cannot hold up epochs.
+            for (int turn = 0; turn < 16; ++turn) {
                 const ssize_t n = ::read(fd, buffer, sizeof buffer);
                 if (n < 0 && errno == EINTR)
                     continue;
