@@ -5,12 +5,11 @@
 
 namespace
 {
-constexpr size_t FlushAt = 4 << 20;
+constexpr size_t BufferSize = 4 << 20;
 }
 
-EpochJsonWriter::EpochJsonWriter(std::FILE *out) : out(out)
+EpochJsonWriter::EpochJsonWriter(std::FILE *out) : out(out), data(new char[BufferSize]), capacity(BufferSize)
 {
-    buffer.reserve(FlushAt + (1 << 20));
 }
 
 EpochJsonWriter::~EpochJsonWriter()
@@ -18,130 +17,56 @@ EpochJsonWriter::~EpochJsonWriter()
     flush();
 }
 
+void EpochJsonWriter::writeOut()
+{
+    if (used > 0 && out && std::fwrite(data.get(), 1, used, out) != used)
+        writeFailed = true;
+    used = 0;
+}
+
+void EpochJsonWriter::makeRoom(size_t n)
+{
+    writeOut();
+    if (n > capacity) {
+        data.reset(new char[n]);
+        capacity = n;
+    }
+}
+
 bool EpochJsonWriter::flush()
 {
-    if (!buffer.empty() && out) {
-        if (std::fwrite(buffer.data(), 1, buffer.size(), out) != buffer.size())
-            writeFailed = true;
-        buffer.clear();
-    }
+    writeOut();
     if (out && std::fflush(out) != 0)
         writeFailed = true;
     return !writeFailed;
 }
 
-void EpochJsonWriter::maybeFlush()
-{
-    if (buffer.size() >= FlushAt && out) {
-        if (std::fwrite(buffer.data(), 1, buffer.size(), out) != buffer.size())
-            writeFailed = true;
-        buffer.clear();
-    }
-}
-
-void EpochJsonWriter::key(const char *name)
-{
-    if (!first)
-        buffer += ',';
-    first = false;
-    buffer += '"';
-    buffer += name;
-    buffer += "\":";
-}
-
-void EpochJsonWriter::open(const char *name)
-{
-    if (name)
-        key(name);
-    else if (!first)
-        buffer += ',';
-    buffer += '{';
-    first = true;
-}
-
-void EpochJsonWriter::close()
-{
-    buffer += '}';
-    first = false;
-}
-
-void EpochJsonWriter::putNull()
-{
-    buffer += "null";
-}
-
 void EpochJsonWriter::number(long long value)
 {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, value);
-    buffer.append(digits, size_t(r.ptr - digits));
+    room(24);
+    char *at = data.get() + used;
+    const auto r = std::to_chars(at, at + 24, value);
+    used += size_t(r.ptr - at);
 }
 
 void EpochJsonWriter::number(double value)
 {
     if (!std::isfinite(value)) {
-        putNull();
+        raw("null");
         return;
     }
-    char digits[32];
-    const auto r = std::to_chars(digits, digits + sizeof digits, value);
-    buffer.append(digits, size_t(r.ptr - digits));
-}
-
-void EpochJsonWriter::putInt(const char *name, int value)
-{
-    key(name);
-    if (value == -1)
-        putNull();
-    else
-        number(static_cast<long long>(value));
-}
-
-void EpochJsonWriter::putRawInt(const char *name, long long value)
-{
-    key(name);
-    number(value);
-}
-
-void EpochJsonWriter::putByte(const char *name, quint8 value)
-{
-    key(name);
-    if (value == UnsetByte)
-        putNull();
-    else
-        number(static_cast<long long>(value));
-}
-
-void EpochJsonWriter::putDouble(const char *name, double value)
-{
-    key(name);
-    if (value == UnsetDouble)
-        putNull();
-    else
-        number(value);
-}
-
-void EpochJsonWriter::putHemisphere(const char *name, double value)
-{
-    key(name);
-    if (value == UnsetHemisphere || value == UnsetDouble)
-        putNull();
-    else
-        number(value);
-}
-
-void EpochJsonWriter::putBool(const char *name, bool value)
-{
-    key(name);
-    buffer += value ? "true" : "false";
+    room(32);
+    char *at = data.get() + used;
+    const auto r = std::to_chars(at, at + 32, value);
+    used += size_t(r.ptr - at);
 }
 
 void EpochJsonWriter::writeNmea(long long index, const NmeaEpoch &e)
 {
-    first = true;
-    buffer += "{\"type\":\"nmea\"";
+    raw("{\"type\":\"nmea\"");
     first = false;
-    putRawInt("index", index);
+    key("index");
+    number(index);
 
     const NmeaRmc &r = e.rmc;
     open("rmc");
@@ -227,15 +152,18 @@ void EpochJsonWriter::writeNmea(long long index, const NmeaEpoch &e)
     close();
 
     key("satellites");
-    buffer += '[';
+    put('[');
     first = true;
     for (auto it = e.satellites.constBegin(); it != e.satellites.constEnd(); ++it) {
-        open(nullptr);
+        openItem();
         key("key");
-        buffer += '"';
-        // Keys are made of digits, ':' and '-' only.
-        buffer += it.key().toStdString();
-        buffer += '"';
+        // Keys are made of digits, ':' and '-' only: nothing to escape.
+        const QString &k = it.key();
+        room(size_t(k.size()) + 2);
+        data[used++] = '"';
+        for (QChar c : k)
+            data[used++] = char(c.unicode() < 0x80 ? c.unicode() : '?');
+        data[used++] = '"';
         const SatInfo &s = it.value();
         putInt("systemCode", s.systemCode);
         putInt("prn", s.prn);
@@ -243,23 +171,26 @@ void EpochJsonWriter::writeNmea(long long index, const NmeaEpoch &e)
         putDouble("azimuthDeg", s.azimuthDeg);
         putDouble("cn0", s.cn0);
         putDouble("cn0Secondary", s.cn0Secondary);
-        putBool("usedInFix", s.usedInFix);
+        key("usedInFix");
+        if (s.usedInFix)
+            raw("true");
+        else
+            raw("false");
         close();
     }
-    buffer += ']';
+    put(']');
     first = false;
 
     putDouble("ttffMs", e.ttffMs);
-    buffer += "}\n";
-    maybeFlush();
+    raw("}\n");
 }
 
 void EpochJsonWriter::writeDebug(long long index, const DebugEpoch &e)
 {
-    first = true;
-    buffer += "{\"type\":\"debug\"";
+    raw("{\"type\":\"debug\"");
     first = false;
-    putRawInt("index", index);
+    key("index");
+    number(index);
     putInt("pdataCount", e.pdataCount);
     putInt("pdataValue", e.pdataValue);
     putInt("pmendValue", e.pmendValue);
@@ -268,12 +199,12 @@ void EpochJsonWriter::writeDebug(long long index, const DebugEpoch &e)
     putInt("gpsFifo", e.gpsFifo);
     putInt("bdsFifo", e.bdsFifo);
     key("channels");
-    buffer += '[';
+    put('[');
     first = true;
     for (const ChannelStatus &c : e.channels) {
         if (c.channel == -1)
             continue;
-        open(nullptr);
+        openItem();
         putInt("channel", c.channel);
         putInt("slotNumber", c.slotNumber);
         putInt("signalType", c.signalType);
@@ -294,8 +225,6 @@ void EpochJsonWriter::writeDebug(long long index, const DebugEpoch &e)
         putDouble("value18", c.value18);
         close();
     }
-    buffer += ']';
-    buffer += "}\n";
+    raw("]}\n");
     first = false;
-    maybeFlush();
 }

@@ -5,7 +5,8 @@
 #include "NmeaEpoch.h"
 
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <memory>
 
 // Writes epoch records as one JSON object per line. Keys are the record's member names; unset
 // values (int -1, byte 127, the largest double, hemisphere 127.0) and non-finite doubles are null;
@@ -24,26 +25,95 @@ public:
     bool flush();
     bool failed() const { return writeFailed; }
 
-    // The text collected so far (tests).
-    const std::string &pending() const { return buffer; }
-
 private:
-    void key(const char *name);
-    void putInt(const char *name, int value);
-    void putRawInt(const char *name, long long value);
-    void putByte(const char *name, quint8 value);
-    void putDouble(const char *name, double value);
-    void putHemisphere(const char *name, double value);
-    void putBool(const char *name, bool value);
-    void putNull();
+    template <size_t N> void key(const char (&name)[N])
+    {
+        room(N + 4);
+        if (!first)
+            data[used++] = ',';
+        first = false;
+        data[used++] = '"';
+        std::memcpy(data.get() + used, name, N - 1);
+        used += N - 1;
+        data[used++] = '"';
+        data[used++] = ':';
+    }
+    template <size_t N> void raw(const char (&text)[N])
+    {
+        room(N);
+        std::memcpy(data.get() + used, text, N - 1);
+        used += N - 1;
+    }
+    void put(char c)
+    {
+        room(1);
+        data[used++] = c;
+    }
+    template <size_t N> void putInt(const char (&name)[N], int value)
+    {
+        key(name);
+        if (value == -1)
+            raw("null");
+        else
+            number(static_cast<long long>(value));
+    }
+    template <size_t N> void putByte(const char (&name)[N], quint8 value)
+    {
+        key(name);
+        if (value == UnsetByte)
+            raw("null");
+        else
+            number(static_cast<long long>(value));
+    }
+    template <size_t N> void putDouble(const char (&name)[N], double value)
+    {
+        key(name);
+        if (value == UnsetDouble)
+            raw("null");
+        else
+            number(value);
+    }
+    template <size_t N> void putHemisphere(const char (&name)[N], double value)
+    {
+        key(name);
+        if (value == UnsetHemisphere || value == UnsetDouble)
+            raw("null");
+        else
+            number(value);
+    }
+    template <size_t N> void open(const char (&name)[N])
+    {
+        key(name);
+        put('{');
+        first = true;
+    }
+    void openItem()
+    {
+        if (!first)
+            put(',');
+        put('{');
+        first = true;
+    }
+    void close()
+    {
+        put('}');
+        first = false;
+    }
     void number(long long value);
     void number(double value);
-    void open(const char *name);
-    void close();
-    void maybeFlush();
+    // Makes room for n more bytes, writing out what is collected when the buffer is full.
+    void room(size_t n)
+    {
+        if (used + n > capacity)
+            makeRoom(n);
+    }
+    void makeRoom(size_t n);
+    void writeOut();
 
     std::FILE *out;
-    std::string buffer;
+    std::unique_ptr<char[]> data;
+    size_t used = 0;
+    size_t capacity = 0;
     bool first = true;
     bool writeFailed = false;
 };
