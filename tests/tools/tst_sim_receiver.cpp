@@ -149,6 +149,39 @@ private slots:
         QVERIFY(!ttffStart.isValid());
     }
 
+    // CFGNMEA h30 / h40: no system or signal ids; the console still finds every constellation,
+    // from the PRN ranges, with GSA and GSV meeting on the same satellites.
+    void olderNmeaVersion()
+    {
+        SimReceiver rx(settings());
+        QCOMPARE(rx.receive("$CFGNMEA,h30\r\n", 0.1), QList<QByteArray>{"$OK\r\n"});
+        TextRouter router;
+        QSignalSpy nmea(&router.nmeaDecoder, &CNemaDecoder::NMEAMessageReceived);
+        QList<QByteArray> lines;
+        for (int t = 1; t <= 3; ++t) {
+            const QList<QByteArray> out = rx.epoch(t);
+            lines += textLines(out);
+            router.readBlock(joined(out));
+        }
+        QCOMPARE(nmea.count(), 3);
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("$GNGSA,"))
+                QCOMPARE(parts(line).size(), 19);
+            if (line.startsWith("$GNRMC,"))
+                QCOMPARE(parts(line).size(), 14);
+            if (line.mid(3, 4) == "GSV,")
+                QCOMPARE(parts(line).size() % 4, 1);
+        }
+        const NmeaEpoch &e = NmeaEpochHistory.newest();
+        QCOMPARE(int(e.rmc.status), 10);
+        int complete[5] = {};
+        for (const SatInfo &s : e.satellites)
+            if (s.usedInFix && s.elevationDeg <= 90 && s.systemCode >= 1 && s.systemCode <= 4)
+                ++complete[s.systemCode];
+        for (int sys = 1; sys <= 4; ++sys)
+            QVERIFY2(complete[sys] > 0, qPrintable(QString::number(sys)));
+    }
+
     void receiverLogLayouts_data()
     {
         QTest::addColumn<QByteArray>("prefix");

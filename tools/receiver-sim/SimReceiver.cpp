@@ -69,7 +69,15 @@ GpsTime gpsTime(const QDateTime &utc)
     return {int(ms / (7 * 86400000LL)), double(ms % (7 * 86400000LL)) / 1000.0};
 }
 
-// One GSV message set for one signal: up to four satellites per sentence.
+// Before NMEA 4.10 there were no system or signal ids; GSA told the constellations apart by PRN
+// ranges: Galileo from 101, BDS from 161.
+int legacyPrn(const SimSatellite &s)
+{
+    return s.system == 3 ? s.prn + 100 : s.system == 4 ? s.prn + 160 : s.prn;
+}
+
+// One GSV message set for one signal: up to four satellites per sentence. signal < 0: the older
+// form without a signal id.
 QList<QByteArray> gsvSet(int system, const QVector<SimSatellite> &sats, int signal, bool secondary)
 {
     QList<QByteArray> out;
@@ -79,12 +87,13 @@ QList<QByteArray> gsvSet(int system, const QVector<SimSatellite> &sats, int sign
             QByteArray(talker(system)) + "GSV," + num(total) + "," + num(m + 1) + "," + two(sats.size());
         for (int i = m * 4; i < qMin(sats.size(), m * 4 + 4); ++i) {
             const SimSatellite &s = sats[i];
-            body += "," + two(s.prn) + "," + two(int(std::lround(s.elevation))) + "," +
-                    num(int(std::lround(s.azimuth)) % 360).rightJustified(3, '0') + ",";
+            body += "," + two(signal < 0 ? legacyPrn(s) : s.prn) + "," + two(int(std::lround(s.elevation))) +
+                    "," + num(int(std::lround(s.azimuth)) % 360).rightJustified(3, '0') + ",";
             if (s.tracked)
                 body += two(int(std::lround(secondary ? s.cn0Secondary : s.cn0)));
         }
-        body += "," + QByteArray::number(signal, 16).toUpper();
+        if (signal >= 0)
+            body += "," + QByteArray::number(signal, 16).toUpper();
         out.append(sentence(body));
     }
     return out;
@@ -210,6 +219,8 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
     const QByteArray lat = SimText::latitude(k.lat), ns = SimText::latHemisphere(k.lat);
     const QByteArray lon = SimText::longitude(k.lon), ew = SimText::lonHemisphere(k.lon);
     const SimDops dops = m_sky.dops();
+    // CFGNMEA h30 and h40 select the older sentence forms.
+    const bool v41 = cfg.nmeaVersion != "h30" && cfg.nmeaVersion != "h40";
     QList<QByteArray> out;
 
     if (cfg.messageOn(0, MsgGSA)) {
@@ -219,12 +230,13 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
             const QVector<SimSatellite> used = fix ? m_sky.used(sys) : QVector<SimSatellite>();
             QByteArray body = QByteArray("GNGSA,A,") + (fix ? "3" : "1");
             for (int i = 0; i < 12; ++i)
-                body += "," + (i < used.size() ? two(used[i].prn) : QByteArray());
+                body += "," + (i < used.size() ? two(v41 ? used[i].prn : legacyPrn(used[i])) : QByteArray());
             if (fix)
                 body += "," + fixed(dops.pdop, 2) + "," + fixed(dops.hdop, 2) + "," + fixed(dops.vdop, 2);
             else
                 body += ",99.99,99.99,99.99";
-            body += "," + num(sys);
+            if (v41)
+                body += "," + num(sys);
             out.append(sentence(body));
         }
     }
@@ -240,8 +252,8 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
                 if (s.tracked && s.dualSignal)
                     secondary.append(s);
             }
-            out += gsvSet(sys, primary, primarySignal(sys), false);
-            if (!secondary.isEmpty())
+            out += gsvSet(sys, primary, v41 ? primarySignal(sys) : -1, false);
+            if (v41 && !secondary.isEmpty())
                 out += gsvSet(sys, secondary, secondarySignal(sys), true);
         }
     }
@@ -285,8 +297,8 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
     if (cfg.messageOn(0, MsgRMC)) {
         const QByteArray date = SimText::utcDate(utc);
         out.append(fix ? sentence("GNRMC," + time + ",A," + lat + "," + ns + "," + lon + "," + ew + "," +
-                                  knots + "," + course + "," + date + ",,,A,V")
-                       : sentence("GNRMC," + time + ",V,,,,,,," + date + ",,,N,V"));
+                                  knots + "," + course + "," + date + (v41 ? ",,,A,V" : ",,,A"))
+                       : sentence("GNRMC," + time + ",V,,,,,,," + date + (v41 ? ",,,N,V" : ",,,N")));
     }
     return out;
 }
