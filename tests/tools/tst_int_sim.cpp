@@ -187,7 +187,8 @@ private slots:
         QCOMPARE(sim.proc.exitCode(), 0);
     }
 
-    // At 9600 baud the line carries about 960 bytes a second, whatever the receiver has to say.
+    // At 9600 baud the line carries at most about 960 bytes a second, whatever the receiver has to
+    // say (less while it waits for the next epoch after dropping some).
     void slowLineIsSlow()
     {
         SimRun sim;
@@ -198,7 +199,7 @@ private slots:
         timer.start();
         sim.readUntil([] { return false; }, 3000);
         const double rate = sim.received.size() * 1000.0 / timer.elapsed();
-        QVERIFY2(rate > 600 && rate < 1100, qPrintable(QString::number(rate)));
+        QVERIFY2(rate > 400 && rate < 1100, qPrintable(QString::number(rate)));
         // Epochs that do not fit are dropped whole: those that arrive still decode.
         QVERIFY(sim.received.contains("$GNGGA,"));
     }
