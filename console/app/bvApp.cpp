@@ -854,13 +854,20 @@ void bvApp::onDebugEpoch()
 
 void bvApp::onSerialPortRequest(QString string)
 {
-    qDebug().noquote() << "Cmd request:" << string;
+    QObject *from = sender();
+    const bool raw = from && (from == dgnssClient || from == ttffMeter);
+    if (raw) {
+        // Correction data is binary and arrives every second: log its size and an escaped start
+        // so the log keeps one line per message and does not grow by the stream itself.
+        qDebug() << "Cmd request:" << string.size() << "raw characters" << string.left(64);
+    } else {
+        qDebug().noquote() << "Cmd request:" << string;
+    }
     if (!serialLink->isOpen()) {
         QMessageBox::warning(this, tr("send cmd"), tr("The serial port is not open!"));
         return;
     }
-    QObject *from = sender();
-    if (from && (from == dgnssClient || from == ttffMeter)) {
+    if (raw) {
         const qint64 written = serialLink->writeRaw(string);
         // The corrections client counts what reached the port.
         if (from == dgnssClient && written > 0)

@@ -234,9 +234,15 @@ void TestIntConsole::commandFunnel()
         QVERIFY2(s_debugLines.contains("1023 0"), qPrintable(s_debugLines.join(" | ")));
         QVERIFY(s_debugLines.contains("1023 1"));
         QVERIFY(!s_debugLines.contains("1023 2"));
+        // The log names the size and keeps to one short line instead of the data itself.
+        const QStringList requests = s_debugLines.filter("Cmd request:");
+        QCOMPARE(requests.size(), 1);
+        QVERIFY2(requests.first().contains("2500 raw characters"), qPrintable(requests.first()));
+        QVERIFY(requests.first().size() < 200);
     } else {
         QCOMPARE(got, text.toLatin1() + "\r\n");
         QVERIFY(!s_debugLines.contains("1023 0"));
+        QVERIFY(s_debugLines.contains("Cmd request: " + text));
     }
 }
 
