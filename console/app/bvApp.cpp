@@ -73,7 +73,7 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
 
     createWindows();
 
-    playToolBar = new QToolBar(uiText("Play"), this);
+    playToolBar = new QToolBar(uiText(QT_TRANSLATE_NOOP("bvAppClass", "Play")), this);
     playToolBar->setObjectName("playToolBar");
     playSlider = new QSlider(Qt::Horizontal, playToolBar);
     playSlider->setObjectName("playSlider");
@@ -137,7 +137,7 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
 
 bvApp::~bvApp()
 {
-    // The windows hold pointers into the routing; stop the data path before they go.
+    // Stop the data path before the windows it feeds are destroyed.
     readTimer.stop();
     clockTimer.stop();
     serialLink->close();
@@ -257,7 +257,7 @@ void bvApp::retranslateUi()
         if (auto *menu = findChild<QMenu *>(m.name))
             menu->setTitle(uiText(m.title));
     if (playToolBar)
-        playToolBar->setWindowTitle(uiText("Play"));
+        playToolBar->setWindowTitle(uiText(QT_TRANSLATE_NOOP("bvAppClass", "Play")));
 }
 
 void bvApp::createMenusAndToolBar()
@@ -438,7 +438,8 @@ QLabel *bvApp::statusField(int number) const
 QString bvApp::runTimeText(qint64 elapsedSeconds)
 {
     const qint64 s = qMax<qint64>(elapsedSeconds, 0);
-    return uiText("run time") + QString::asprintf("%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+    return uiText(QT_TRANSLATE_NOOP("bvAppClass", "run time")) +
+           QString::asprintf("%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
 }
 
 QRect bvApp::defaultGeometry(int windowId, const QSize &viewport)
