@@ -54,8 +54,10 @@ void setRaw(int fd, int baud)
     termios t;
     if (tcgetattr(fd, &t) != 0)
         return;
-    cfmakeraw(&t);
+    cfmakeraw(&t); // 8 data bits, no parity
+    t.c_cflag &= ~(CSTOPB | CRTSCTS);
     t.c_cflag |= CLOCAL | CREAD;
+    t.c_iflag &= ~(IXON | IXOFF);
     cfsetispeed(&t, speedFor(baud));
     cfsetospeed(&t, speedFor(baud));
     tcsetattr(fd, TCSANOW, &t);
