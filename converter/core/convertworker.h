@@ -44,7 +44,9 @@ using ProgressFn = std::function<void(bool, uint64_t, uint64_t)>;
 
 // Pieces between two progress reports.
 constexpr int kProgressPieces = 201;
-// A line arrives in pieces of at most this many characters.
+// A line arrives in pieces of at most this many characters. A longer line (binary data before a
+// sentence) is cut before its last '$', so a sentence of up to this length still arrives whole;
+// a longer sentence is read from its first piece only, and that fails its checksum.
 constexpr size_t kPieceChars = 254;
 
 ConvertResult runConversion(const ConvertJob &job, const std::atomic<bool> *stopRequested,

@@ -398,7 +398,8 @@ void CNemaDecoder::parse(int kind, const char *line, size_t len, size_t dataEnd)
             system = f[17].p[0] - '0';
         for (int i = 0; i < 12; ++i) {
             int n = toInt(f[2 + i]);
-            if (n == 0)
+            // Only numbers that can map into a table range; others are no satellite of ours.
+            if (n <= 0 || n > 255)
                 continue;
             if (system == 1) {
                 if (n == 193)

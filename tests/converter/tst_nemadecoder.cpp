@@ -320,6 +320,8 @@ void TestNemaDecoder::gsaSystems_data()
         << QByteArray("GNGSA,A,3,05,,,,,,,,,,,,1.8,1.0,1.5,3") << QList<int>{105};
     QTest::newRow("system 1 (GPS, QZSS, SBAS)")
         << QByteArray("GNGSA,A,3,12,193,196,131,,,,,,,,,1.8,1.0,1.5,1") << QList<int>{12, 33, 35, 47};
+    QTest::newRow("out-of-range numbers")
+        << QByteArray("GNGSA,A,3,2147483647,-2147483648,37,,,,,,,,,,1.8,1.0,1.5,4") << QList<int>{197};
     QTest::newRow("18th field not a system id")
         << QByteArray("BDGSA,A,3,05,,,,,,,,,,,,1.8,1.0,1.5,1.0") << QList<int>{5};
 }
