@@ -1,6 +1,8 @@
 #include "kmlwriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 
@@ -56,17 +58,50 @@ void putPadded(std::string &s, int v, int width)
     s.append(b + sign, len - sign);
 }
 
-// "%.<precision>f"
+// "%.<precision>f", exact like printf: the binary value m * 2^e scaled by 10^precision in 128-bit
+// integers and rounded half to even.
 void putFixed(std::string &s, double v, int precision)
 {
-    char b[512];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
-    if (r.ec == std::errc()) {
-        s.append(b, r.ptr);
+    static const uint64_t pow10[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15 || precision < 0 || precision > 9) {
+        char b[512];
+        const int n = snprintf(b, sizeof b, "%.*f", precision, v);
+        s.append(b, static_cast<size_t>(std::min<int>(n, static_cast<int>(sizeof b) - 1)));
         return;
     }
-    const int n = snprintf(b, sizeof b, "%.*f", precision, v);
-    s.append(b, static_cast<size_t>(std::min<int>(n, static_cast<int>(sizeof b) - 1)));
+    int e = 0;
+    const double fr = std::frexp(std::fabs(v), &e);
+    const uint64_t m = static_cast<uint64_t>(std::ldexp(fr, 53));
+    e -= 53;
+    const uint64_t p10 = pow10[precision];
+    const unsigned __int128 num = static_cast<unsigned __int128>(m) * p10;
+    unsigned __int128 q;
+    if (e >= 0) {
+        q = num << e;
+    } else if (-e >= 127) {
+        q = 0; // below half a unit of the last digit
+    } else {
+        const int sh = -e;
+        q = num >> sh;
+        const unsigned __int128 rem = num - (q << sh);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+        if (rem > half || (rem == half && (q & 1)))
+            ++q;
+    }
+    if (std::signbit(v))
+        s += '-';
+    putInt(s, static_cast<long long>(q / p10));
+    if (precision > 0) {
+        s += '.';
+        char b[16];
+        uint64_t frac = static_cast<uint64_t>(q % p10);
+        for (int i = precision - 1; i >= 0; --i) {
+            b[i] = static_cast<char>('0' + frac % 10);
+            frac /= 10;
+        }
+        s.append(b, static_cast<size_t>(precision));
+    }
 }
 
 // "%x"
@@ -193,6 +228,13 @@ struct SystemRange {
 };
 
 } // namespace
+
+std::string formatFixed(double value, int precision)
+{
+    std::string s;
+    putFixed(s, value, precision);
+    return s;
+}
 
 std::string xmlEscaped(const std::string &text)
 {

@@ -65,6 +65,9 @@ private:
 bool writeKmlHeader(FILE *file, const PlotOptions &options);
 bool writeKmlFooter(FILE *file, const PlotOptions &options, const NemaEpoch *lastPlotted);
 
+// The text of printf's "%.<precision>f", made without printf.
+std::string formatFixed(double value, int precision);
+
 // Text safe inside an XML element.
 std::string xmlEscaped(const std::string &text);
 

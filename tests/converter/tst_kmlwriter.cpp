@@ -85,6 +85,7 @@ private slots:
     void longSatelliteListsStayWhole();
     void footer();
     void titleIsEscaped();
+    void fixedNumbersMatchPrintf();
 };
 
 void TestKmlWriter::header()
@@ -387,6 +388,31 @@ void TestKmlWriter::titleIsEscaped()
     PlotOptions o = plainOptions();
     o.title = "a&b<c>";
     QVERIFY(CKmlWriter(o).headerText().find("\t<name>a&amp;b&lt;c&gt;</name>\r\n") != std::string::npos);
+}
+
+void TestKmlWriter::fixedNumbersMatchPrintf()
+{
+    // Halfway cases, signs, zero and large values, then many values of every scale.
+    QList<double> values{0.0,      -0.0,        0.5,        1.5,     2.5,       0.125,      -0.125,
+                         0.0625,   1e-9,        -1e-9,      5e-7,    999999.95, 123456.785, 1e14 + 0.5,
+                         -4.35e-5, 31.16666667, 121.500005, 9.99e14, 1e15,      3e-300,     -2.675};
+    QRandomGenerator rng(20240315);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, rng.bounded(-10, 16));
+        values << (rng.generateDouble() * 2 - 1) * scale;
+    }
+    for (double v : values) {
+        for (int precision : {0, 1, 2, 3, 5, 6, 8}) {
+            char expected[512];
+            snprintf(expected, sizeof expected, "%.*f", precision, v);
+            const std::string got = formatFixed(v, precision);
+            if (got != expected)
+                QFAIL(qPrintable(QString("%1 at %2: %3 instead of %4")
+                                     .arg(v, 0, 'g', 17)
+                                     .arg(precision)
+                                     .arg(QString::fromStdString(got), expected)));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestKmlWriter)
