@@ -17,6 +17,11 @@ void TTFFMeter::onGetMainComState(bool isOpen)
 
 void TTFFMeter::onNMEAReceived() {}
 
+void TTFFMeter::reject()
+{
+    close();
+}
+
 void TTFFMeter::closeEvent(QCloseEvent *event)
 {
     hideInsteadOfClose(this, event);

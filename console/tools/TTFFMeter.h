@@ -26,6 +26,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape would only hide the dialog inside its sub-window, leaving an empty frame.
+    void reject() override;
 
 private:
     QSettings *settings;

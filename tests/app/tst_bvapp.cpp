@@ -44,6 +44,7 @@ private slots:
     void toolBarOrder();
     void closingSubWindowUnchecksAndKeepsIt();
     void geometryRestoredAtNextStart();
+    void escapeInToolDialogHidesItsSubWindow();
     void interfaceResetTilesFiveViews();
     void channelInfoColumnsFollowArea();
     void runTimeText_data();
@@ -351,6 +352,19 @@ void TestBvApp::geometryRestoredAtNextStart()
     QVERIFY(!app->subWindow(bvApp::OutputId)->isVisible());
     app->windowAction(bvApp::OutputId)->trigger();
     QCOMPARE(app->subWindow(bvApp::OutputId)->geometry(), QRect(21, 34, 420, 230));
+}
+
+void TestBvApp::escapeInToolDialogHidesItsSubWindow()
+{
+    bvApp *app = newWindow();
+    app->windowAction(bvApp::TTFFId)->trigger();
+    QMdiSubWindow *sub = app->subWindow(bvApp::TTFFId);
+    QVERIFY(sub->isVisible());
+    QTest::keyClick(sub->widget(), Qt::Key_Escape);
+    QVERIFY2(!sub->isVisible(), "the whole sub-window goes, not only its content");
+    app->windowAction(bvApp::TTFFId)->trigger();
+    QVERIFY(sub->isVisible());
+    QVERIFY(sub->widget()->isVisible());
 }
 
 void TestBvApp::interfaceResetTilesFiveViews()
