@@ -50,6 +50,8 @@ private slots:
     void runTimeText_data();
     void runTimeText();
     void statusBarWhileIdle();
+    void statusBarFromDiagnostics_data();
+    void statusBarFromDiagnostics();
     void resetCommands_data();
     void resetCommands();
     void resetWithoutConnectionWarns();
@@ -441,6 +443,49 @@ void TestBvApp::statusBarWhileIdle()
     QCOMPARE(app->statusField(8)->text(), QString("-1/0"));
     QTRY_COMPARE_WITH_TIMEOUT(app->statusField(9)->text(), QString("run time00:00:01"), 3000);
     QCOMPARE(app->windowTitle(), QString("Nivaro R3.0.0"));
+}
+
+void TestBvApp::statusBarFromDiagnostics_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("overflow");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("gps");
+    QTest::addColumn<QString>("bds");
+    QTest::addColumn<QString>("epoch");
+    QTest::newRow("overflow") << QByteArray("$FSTAT,1,5,6\r\n$PMEND,3,77\r\n") << "error" << QColor(255, 0, 0)
+                              << "5"
+                              << "6"
+                              << "77";
+    QTest::newRow("healthy") << QByteArray("$FSTAT,0,40,47\r\n$PMEND,3,78\r\n") << "ok"
+                             << QColor(187, 255, 255) << "40"
+                             << "47"
+                             << "78";
+    QTest::newRow("empty fields") << QByteArray("$FSTAT,0,,\r\n$PMEND,3,\r\n") << "ok"
+                                  << QColor(187, 255, 255) << "--"
+                                  << "--"
+                                  << "-1";
+}
+
+void TestBvApp::statusBarFromDiagnostics()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, overflow);
+    QFETCH(QColor, colour);
+    QFETCH(QString, gps);
+    QFETCH(QString, bds);
+    QFETCH(QString, epoch);
+    REQUIRE_PAIR();
+    bvApp *app = newWindow();
+    QVERIFY(app->connectTo(linkPath(), 115200));
+    // The frame translator holds the last few bytes back until more arrive, as a live stream does.
+    m_peer->write(lines + "$TXT\r\n");
+    QVERIFY(m_peer->waitForBytesWritten(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(app->statusField(4)->text(), gps, 3000);
+    QCOMPARE(app->statusField(3)->text(), overflow);
+    QCOMPARE(app->statusField(3)->palette().color(QPalette::Window), colour);
+    QCOMPARE(app->statusField(5)->text(), bds);
+    QCOMPARE(app->statusField(7)->text(), epoch);
 }
 
 void TestBvApp::resetCommands_data()
