@@ -13,6 +13,8 @@
 namespace
 {
 
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
 void offer(CAsciiDecoder &decoder, const QString &line)
 {
     if (decoder.inputSentence(line) && decoder.decodeEpoch())
@@ -20,6 +22,13 @@ void offer(CAsciiDecoder &decoder, const QString &line)
 }
 
 } // namespace
+
+// The decoders' diagnostics about odd fields would flood the output.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qInstallMessageHandler(quiet);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
