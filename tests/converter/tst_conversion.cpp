@@ -1,4 +1,5 @@
 // Whole conversions: real receiver logs to KMZ archives, checked against xmllint and GPSBabel.
+#include "NmeaText.h"
 #include "convertworker.h"
 
 #include <QtTest>
@@ -24,19 +25,11 @@ std::string local(const QString &s)
     return QFile::encodeName(s).toStdString();
 }
 
-QByteArray nmea(const QByteArray &body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
-}
-
 QByteArray fixLines(int second, const QByteArray &lat = "3110.0000")
 {
     const QByteArray t = "0830" + QByteArray::number(second).rightJustified(2, '0') + ".00";
-    return nmea("GPRMC," + t + ",A," + lat + ",N,12130.0000,E,1.0,90.0,150324,,,A") +
-           nmea("GPGGA," + t + "," + lat + ",N,12130.0000,E,1,07,0.9,12.3,M,8.0,M,,");
+    return nmeaLine("GPRMC," + t + ",A," + lat + ",N,12130.0000,E,1.0,90.0,150324,,,A") +
+           nmeaLine("GPGGA," + t + "," + lat + ",N,12130.0000,E,1,07,0.9,12.3,M,8.0,M,,");
 }
 
 struct Archive {
@@ -375,8 +368,8 @@ void TestConversion::logWithoutFix()
 {
     const QString log = writeLog(
         QStringLiteral("nofix.log"),
-        nmea("GPRMC,083001.00,V,,,,,,,150324,,,N") + nmea("GPGGA,083001.00,,,,,0,00,99.9,,,,,,") +
-            nmea("GPRMC,083002.00,V,,,,,,,150324,,,N") + nmea("GPGGA,083002.00,,,,,0,00,99.9,,,,,,"));
+        nmeaLine("GPRMC,083001.00,V,,,,,,,150324,,,N") + nmeaLine("GPGGA,083001.00,,,,,0,00,99.9,,,,,,") +
+            nmeaLine("GPRMC,083002.00,V,,,,,,,150324,,,N") + nmeaLine("GPGGA,083002.00,,,,,0,00,99.9,,,,,,"));
     const ConvertResult res = convert(log, true);
     QCOMPARE(res.status, ConvertStatus::Ok);
     QCOMPARE(res.epochs, 0);

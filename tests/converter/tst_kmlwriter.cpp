@@ -1,3 +1,4 @@
+#include "NmeaText.h"
 #include "colors.h"
 #include "kmlwriter.h"
 
@@ -8,21 +9,13 @@ using namespace vantrel;
 namespace
 {
 
-QByteArray nmea(const QByteArray &body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
-}
-
 // An epoch read from sentences, the way the converter fills it.
 NemaEpoch epochOf(const QList<QByteArray> &bodies, bool hasSnrStat = false)
 {
     CNemaDecoder d;
     d.setHasSnrStat(hasSnrStat);
     for (const QByteArray &b : bodies) {
-        const QByteArray line = b.startsWith('#') ? b + "\r\n" : nmea(b);
+        const QByteArray line = b.startsWith('#') ? b + "\r\n" : nmeaLine(b);
         const int r = d.feedLine(line.constData(), static_cast<size_t>(line.size()));
         if (r != 1)
             qFatal("fixture sentence not taken: %s", line.constData());

@@ -1,3 +1,4 @@
+#include "NmeaText.h"
 #include "nemadecoder.h"
 
 #include <QtTest>
@@ -6,15 +7,6 @@ using namespace vantrel;
 
 namespace
 {
-
-// A sentence with its checksum and line end, from the text between '$' and '*'.
-QByteArray nmea(const QByteArray &body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
-}
 
 int feed(CNemaDecoder &d, const QByteArray &line)
 {
@@ -42,12 +34,12 @@ QList<int> acceptedTimes(CNemaDecoder &d, const QList<QByteArray> &lines)
 
 QByteArray rmc(const QByteArray &time, const QByteArray &status = "A")
 {
-    return nmea("GPRMC," + time + "," + status + ",3854.5087,N,07726.4523,W,1.0,90.0,241011,,,A");
+    return nmeaLine("GPRMC," + time + "," + status + ",3854.5087,N,07726.4523,W,1.0,90.0,241011,,,A");
 }
 
 QByteArray gga(const QByteArray &time, const QByteArray &quality = "1")
 {
-    return nmea("GPGGA," + time + ",3854.5087,N,07726.4523,W," + quality + ",08,1.2,268.8,M,-33.9,M,,");
+    return nmeaLine("GPGGA," + time + ",3854.5087,N,07726.4523,W," + quality + ",08,1.2,268.8,M,-33.9,M,,");
 }
 
 } // namespace
@@ -142,7 +134,7 @@ void TestNemaDecoder::startSwitchesBetweenRmcAndGga()
     lines << rmc("120000.00");
     for (int s = 1; s <= 5; ++s) {
         const QByteArray t = QByteArray("12000") + QByteArray::number(s) + ".00";
-        lines << gga(t) << nmea("GPGSA,A,3,01,02,03,,,,,,,,,,2.0,1.0,1.5") << rmc(t);
+        lines << gga(t) << nmeaLine("GPGSA,A,3,01,02,03,,,,,,,,,,2.0,1.0,1.5") << rmc(t);
     }
     lines << gga("120006.00");
     const QList<int> times = acceptedTimes(d, lines);
@@ -163,9 +155,9 @@ void TestNemaDecoder::judging_data()
     QTest::newRow("rmc V with gga") << QList<QByteArray>{rmc("120000", "V"), gga("120000")} << false;
     QTest::newRow("positions apart")
         << QList<QByteArray>{rmc("120000"),
-                             nmea("GPGGA,120000,3854.6087,N,07726.4523,W,1,08,1.2,268.8,M,-33.9,M,,")}
+                             nmeaLine("GPGGA,120000,3854.6087,N,07726.4523,W,1,08,1.2,268.8,M,-33.9,M,,")}
         << false;
-    QTest::newRow("neither") << QList<QByteArray>{nmea("GPGSA,A,3,01,,,,,,,,,,,,2.0,1.0,1.5")} << false;
+    QTest::newRow("neither") << QList<QByteArray>{nmeaLine("GPGSA,A,3,01,,,,,,,,,,,,2.0,1.0,1.5")} << false;
 }
 
 void TestNemaDecoder::judging()
@@ -182,7 +174,7 @@ void TestNemaDecoder::rejectedEpochCarriesIntoNext()
 {
     CNemaDecoder d;
     QCOMPARE(feed(d, rmc("120000", "V")), 1);
-    QCOMPARE(feed(d, nmea("GPGSA,A,3,05,07,,,,,,,,,,,2.5,1.4,2.0")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPGSA,A,3,05,07,,,,,,,,,,,2.5,1.4,2.0")), 1);
     QCOMPARE(feed(d, rmc("120001")), 2);
     QVERIFY(!d.epochIsValid(d.epoch()));
     QCOMPARE(feed(d, rmc("120001")), 1);
@@ -201,16 +193,16 @@ void TestNemaDecoder::snrStatAnchorsEpochs()
     d.setHasSnrStat(true);
     QCOMPARE(feed(d, rmc("120000")), 1);
     QCOMPARE(d.startKind(), int(KindNone));
-    QCOMPARE(feed(d, nmea("SNRSTAT,1,1,0,0")), 1);
+    QCOMPARE(feed(d, nmeaLine("SNRSTAT,1,1,0,0")), 1);
     QCOMPARE(d.startKind(), int(KindSNRSTAT));
     QCOMPARE(feed(d, rmc("120001")), 1);
-    QCOMPARE(feed(d, nmea("SNRSTAT,4,1,0,0")), 2);
+    QCOMPARE(feed(d, nmeaLine("SNRSTAT,4,1,0,0")), 2);
 }
 
 void TestNemaDecoder::rmcFields()
 {
     CNemaDecoder d;
-    QCOMPARE(feed(d, nmea("GNRMC,071551.250,A,4739.71754,S,12219.58177,W,10.00,,060826,4.5,E,D,V")), 1);
+    QCOMPARE(feed(d, nmeaLine("GNRMC,071551.250,A,4739.71754,S,12219.58177,W,10.00,,060826,4.5,E,D,V")), 1);
     const RmcBlock &r = d.epoch().rmc;
     QCOMPARE(r.hour, 7);
     QCOMPARE(r.minute, 15);
@@ -230,8 +222,8 @@ void TestNemaDecoder::rmcFields()
     QCOMPARE(r.mode, 13); // 'D'
 
     // An empty time leaves the time as it was.
-    QCOMPARE(feed(d, nmea("GNRMC,,V,,,,,,,,,,N")), 2);
-    QCOMPARE(feed(d, nmea("GNRMC,,V,,,,,,,,,,N")), 1);
+    QCOMPARE(feed(d, nmeaLine("GNRMC,,V,,,,,,,,,,N")), 2);
+    QCOMPARE(feed(d, nmeaLine("GNRMC,,V,,,,,,,,,,N")), 1);
     QCOMPARE(d.epoch().rmc.second, 51);
     QCOMPARE(d.epoch().rmc.latitude, 0.0);
 }
@@ -240,10 +232,10 @@ void TestNemaDecoder::shortSentenceReadsEmptyFields()
 {
     // NMEA 2.x RMC without the mode field: the mode is empty, not the checksum's digits.
     CNemaDecoder d;
-    QCOMPARE(feed(d, nmea("GPRMC,125106,A,3854.5087,N,07726.4523,W,0.0,0.0,241011,10.5,W")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPRMC,125106,A,3854.5087,N,07726.4523,W,0.0,0.0,241011,10.5,W")), 1);
     QCOMPARE(d.epoch().rmc.mode, 0);
     QCOMPARE(d.epoch().rmc.magDirection, 32);
-    QCOMPARE(feed(d, nmea("GPGGA,125106,3854.5087,N,07726.4523,W,1,08")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPGGA,125106,3854.5087,N,07726.4523,W,1,08")), 1);
     QCOMPARE(d.epoch().gga.satsUsed, 8);
     QCOMPARE(d.epoch().gga.hdop, 0.0);
     QCOMPARE(d.epoch().gga.altitude, 0.0);
@@ -252,7 +244,8 @@ void TestNemaDecoder::shortSentenceReadsEmptyFields()
 void TestNemaDecoder::ggaFields()
 {
     CNemaDecoder d;
-    QCOMPARE(feed(d, nmea("GNGGA,235959.95,0000.0000,N,00130.0000,E,4,12,0.62,-12.5,M,46.8,M,1.5,0131")), 1);
+    QCOMPARE(feed(d, nmeaLine("GNGGA,235959.95,0000.0000,N,00130.0000,E,4,12,0.62,-12.5,M,46.8,M,1.5,0131")),
+             1);
     const GgaBlock &g = d.epoch().gga;
     QCOMPARE(g.hour, 23);
     QCOMPARE(g.millisecond, 950);
@@ -288,7 +281,7 @@ void TestNemaDecoder::gsvTalkerNumbers()
     QFETCH(int, sent);
     QFETCH(int, stored);
     CNemaDecoder d;
-    QCOMPARE(feed(d, nmea(talker + "GSV,1,1,01," + QByteArray::number(sent) + ",45,180,38")), 1);
+    QCOMPARE(feed(d, nmeaLine(talker + "GSV,1,1,01," + QByteArray::number(sent) + ",45,180,38")), 1);
     const SatSlot &s = d.epoch().gsv.sats[stored];
     QCOMPARE(s.number, stored);
     QCOMPARE(s.elevation, 45.0);
@@ -299,9 +292,9 @@ void TestNemaDecoder::gsvTalkerNumbers()
 void TestNemaDecoder::gsvSignalIdIsNoSatellite()
 {
     CNemaDecoder d;
-    QCOMPARE(feed(d, nmea("GPGSV,1,1,02,01,60,100,44,07,30,200,40")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPGSV,1,1,02,01,60,100,44,07,30,200,40")), 1);
     // NMEA 4.10 adds a signal id after the satellites; here "1", which is no satellite 1.
-    QCOMPARE(feed(d, nmea("GPGSV,1,1,01,07,31,201,41,1")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPGSV,1,1,01,07,31,201,41,1")), 1);
     const GsvBlock &g = d.epoch().gsv;
     QCOMPARE(g.sats[1].elevation, 60.0);
     QCOMPARE(g.sats[1].cn0, 44.0);
@@ -331,7 +324,7 @@ void TestNemaDecoder::gsaSystems()
     QFETCH(QByteArray, sentence);
     QFETCH(QList<int>, used);
     CNemaDecoder d;
-    QCOMPARE(feed(d, nmea(sentence)), 1);
+    QCOMPARE(feed(d, nmeaLine(sentence)), 1);
     QList<int> got;
     for (int n = 0; n <= kMaxSatNumber; ++n) {
         if (d.epoch().gsa.used[n])
@@ -359,7 +352,7 @@ void TestNemaDecoder::inspvaAndSnrStat()
     QCOMPARE(a.velUp, -0.3);
     QCOMPARE(a.azimuth, 270.25);
     QVERIFY(a.solutionGood);
-    QCOMPARE(feed(d, nmea("SNRSTAT,4,1,2,3")), 1);
+    QCOMPARE(feed(d, nmeaLine("SNRSTAT,4,1,2,3")), 1);
     const SnrStatBlock &s = d.epoch().snrstat;
     QCOMPARE(s.ins, 4);
     QCOMPARE(s.odo, 1);
@@ -375,10 +368,10 @@ void TestNemaDecoder::malformedNumbersStayBounded()
 {
     // Values far out of range read as far as they parse and never leave the int range.
     CNemaDecoder d;
-    QCOMPARE(feed(d, nmea("GPGGA,9e99,1e400,N,-5e999,E,99999999999,-99999999999,,,,,,,")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPGGA,9e99,1e400,N,-5e999,E,99999999999,-99999999999,,,,,,,")), 1);
     QCOMPARE(d.epoch().gga.satsUsed, std::numeric_limits<int>::min());
-    QCOMPARE(feed(d, nmea("GPGSV,1,1,4,99999999999,1e999,-1e999,nan")), 1);
-    QCOMPARE(feed(d, nmea("GPRMC,12.5x,A,12ab,N,,,,,99999999999,,,")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPGSV,1,1,4,99999999999,1e999,-1e999,nan")), 1);
+    QCOMPARE(feed(d, nmeaLine("GPRMC,12.5x,A,12ab,N,,,,,99999999999,,,")), 1);
     QCOMPARE(d.epoch().rmc.second, 12);
 }
 

@@ -1,4 +1,6 @@
 // The vantrel program on the command line: exit codes, messages and outputs.
+#include "NmeaText.h"
+
 #include <QtTest>
 
 namespace
@@ -21,14 +23,6 @@ Run vantrel(const QStringList &args)
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
-}
-
-QByteArray nmea(const QByteArray &body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
 }
 
 QStringList linesOf(const QString &text)
@@ -65,8 +59,8 @@ void TestVantrelCli::initTestCase()
     QVERIFY(f.open(QIODevice::WriteOnly));
     for (int s = 10; s < 20; ++s) {
         const QByteArray t = "0830" + QByteArray::number(s) + ".00";
-        f.write(nmea("GPRMC," + t + ",A,3110.0000,N,12130.0000,E,1.0,90.0,150324,,,A"));
-        f.write(nmea("GPGGA," + t + ",3110.0000,N,12130.0000,E,1,07,0.9,12.3,M,8.0,M,,"));
+        f.write(nmeaLine("GPRMC," + t + ",A,3110.0000,N,12130.0000,E,1.0,90.0,150324,,,A"));
+        f.write(nmeaLine("GPGGA," + t + ",3110.0000,N,12130.0000,E,1,07,0.9,12.3,M,8.0,M,,"));
     }
 }
 

@@ -1,4 +1,5 @@
 // The converter's dialog, offscreen: controls, colour lists, a conversion and closing during one.
+#include "NmeaText.h"
 #include "colorcombobox.h"
 #include "vantreldlg.h"
 
@@ -14,14 +15,6 @@
 namespace
 {
 
-QByteArray nmea(const QByteArray &body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
-}
-
 QByteArray logText(int epochs)
 {
     QByteArray text;
@@ -30,9 +23,9 @@ QByteArray logText(int epochs)
         const QByteArray t = QByteArray::number(s / 3600).rightJustified(2, '0') +
                              QByteArray::number(s / 60 % 60).rightJustified(2, '0') +
                              QByteArray::number(s % 60).rightJustified(2, '0') + ".00";
-        text += nmea("GPRMC," + t + ",A,3110.0000,N,12130.0000,E,1.0,90.0,150324,,,A");
-        text += nmea("GPGGA," + t + ",3110.0000,N,12130.0000,E,1,07,0.9,12.3,M,8.0,M,,");
-        text += nmea("GPGSV,1,1,02,05,45,120,40,12,10.6,300.4,33.5");
+        text += nmeaLine("GPRMC," + t + ",A,3110.0000,N,12130.0000,E,1.0,90.0,150324,,,A");
+        text += nmeaLine("GPGGA," + t + ",3110.0000,N,12130.0000,E,1,07,0.9,12.3,M,8.0,M,,");
+        text += nmeaLine("GPGSV,1,1,02,05,45,120,40,12,10.6,300.4,33.5");
     }
     return text;
 }

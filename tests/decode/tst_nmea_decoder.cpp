@@ -1,5 +1,5 @@
 #include "CNemaDecoder.h"
-#include "NmeaTestText.h"
+#include "NmeaText.h"
 #include "ReceiverState.h"
 
 #include <QtTest>
@@ -30,13 +30,13 @@ QVector<NmeaEpoch> run(CNemaDecoder &d, const QStringList &lines)
 NmeaEpoch epochOf(const QStringList &lines)
 {
     CNemaDecoder d;
-    const QVector<NmeaEpoch> done = run(d, QStringList(lines) << nmea("GPGGA,,,,,,0,,,,,,,,"));
+    const QVector<NmeaEpoch> done = run(d, QStringList(lines) << nmeaText("GPGGA,,,,,,0,,,,,,,,"));
     if (done.size() != 1)
         qFatal("expected one epoch, got %d", int(done.size()));
     return done.first();
 }
 
-const QString Gga = nmea("GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+const QString Gga = nmeaText("GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
 
 } // namespace
 
@@ -75,8 +75,8 @@ private slots:
         QTest::newRow("blank before digits") << QStringLiteral("$GPRMC,,V,,,,,,,,,,N* 53\r\n") << true;
         QTest::newRow("low eight bits count") << QStringLiteral("$GPRMC,,V,,,,,,,,,,N*153\r\n") << true;
         // Characters beyond Latin-1 count as '?'.
-        QTest::newRow("wide char") << nmea("GPTXT,?").replace('?', QChar(0x4e2d)) << true;
-        QTest::newRow("latin-1 char") << QString::fromLatin1(nmeaLine("GPTXT,\xe9")) << true;
+        QTest::newRow("wide char") << nmeaText("GPTXT,?").replace('?', QChar(0x4e2d)) << true;
+        QTest::newRow("latin-1 char") << nmeaText("GPTXT,\xe9") << true;
     }
     void checkSentence()
     {
@@ -94,16 +94,16 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("too short") << QStringLiteral("$GPGG") << false;
         QTest::newRow("six characters") << QStringLiteral("$GPGSV") << true;
-        QTest::newRow("RMC") << nmea("GNRMC,,V,,,,,,,,,,N") << true;
-        QTest::newRow("VTG") << nmea("GPVTG,,,,,,,,,N") << true;
+        QTest::newRow("RMC") << nmeaText("GNRMC,,V,,,,,,,,,,N") << true;
+        QTest::newRow("VTG") << nmeaText("GPVTG,,,,,,,,,N") << true;
         QTest::newRow("GGA") << Gga << true;
-        QTest::newRow("GSA") << nmea("BDGSA,A,1,,,,,,,,,,,,,,") << true;
-        QTest::newRow("GSV") << nmea("GAGSV,1,1,00") << true;
-        QTest::newRow("GLL") << nmea("GLGLL,,,,,,V,N") << true;
-        QTest::newRow("any talker") << nmea("XYRMC,,V,,,,,,,,,,N") << true;
-        QTest::newRow("ZDA") << nmea("GPZDA,201530.00,04,07,2002,00,00") << false;
+        QTest::newRow("GSA") << nmeaText("BDGSA,A,1,,,,,,,,,,,,,,") << true;
+        QTest::newRow("GSV") << nmeaText("GAGSV,1,1,00") << true;
+        QTest::newRow("GLL") << nmeaText("GLGLL,,,,,,V,N") << true;
+        QTest::newRow("any talker") << nmeaText("XYRMC,,V,,,,,,,,,,N") << true;
+        QTest::newRow("ZDA") << nmeaText("GPZDA,201530.00,04,07,2002,00,00") << false;
         QTest::newRow("command answer") << QStringLiteral("$OK\r\n") << false;
-        QTest::newRow("proprietary") << nmea("PMTK010,001") << false;
+        QTest::newRow("proprietary") << nmeaText("PMTK010,001") << false;
     }
     void acceptSentence()
     {
@@ -137,9 +137,9 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("epochs");
         QTest::addColumn<int>("sentencesInFirst");
-        const QString rmc = nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A");
-        const QString vtg = nmea("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A");
-        const QString dhv = nmea("GPDHV,1,2,3");
+        const QString rmc = nmeaText("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A");
+        const QString vtg = nmeaText("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A");
+        const QString dhv = nmeaText("GPDHV,1,2,3");
         QTest::newRow("realtime: GGA ends without RMC") << 1 << "RMC" << QStringList{vtg, Gga} << 1 << 2;
         QTest::newRow("realtime: RMC does not end") << 1 << "RMC" << QStringList{vtg, rmc} << 0 << 0;
         QTest::newRow("replay RMC: GGA does not end") << 2 << "RMC" << QStringList{vtg, Gga} << 0 << 0;
@@ -176,17 +176,17 @@ private slots:
         runMode = 2;
         replayEpochMarker = QStringLiteral("ZDA");
         CNemaDecoder d;
-        const QStringList lines{nmea("GPRMC,,V,,,,,,,,,,N"), nmea("GPVTG,,,,,,,,,N"), Gga,
-                                nmea("GPGSA,A,1,,,,,,,,,,,,,,"), nmea("GPGSV,1,1,00")};
+        const QStringList lines{nmeaText("GPRMC,,V,,,,,,,,,,N"), nmeaText("GPVTG,,,,,,,,,N"), Gga,
+                                nmeaText("GPGSA,A,1,,,,,,,,,,,,,,"), nmeaText("GPGSV,1,1,00")};
         QVERIFY(run(d, lines).isEmpty());
-        QCOMPARE(run(d, {nmea("GPGLL,,,,,,V,N")}).size(), 1);
+        QCOMPARE(run(d, {nmeaText("GPGLL,,,,,,V,N")}).size(), 1);
     }
 
     void markerSeenInAnyMode()
     {
         replayEpochMarker = QStringLiteral("GGA");
         CNemaDecoder d;
-        d.inputSentence(nmea("GPRMC,,V,,,,,,,,,,N"));
+        d.inputSentence(nmeaText("GPRMC,,V,,,,,,,,,,N"));
         QCOMPARE(markerSeen, 0);
         d.inputSentence(Gga);
         QCOMPARE(markerSeen, 1);
@@ -195,7 +195,7 @@ private slots:
     void rmcFields()
     {
         const NmeaEpoch e =
-            epochOf({nmea("GPRMC,225446.33,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E,D")});
+            epochOf({nmeaText("GPRMC,225446.33,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E,D")});
         QCOMPARE(e.rmc.hour, 22);
         QCOMPARE(e.rmc.minute, 54);
         QCOMPARE(e.rmc.second, 46);
@@ -222,11 +222,12 @@ private slots:
         QTest::addColumn<int>("day");
         QTest::addColumn<double>("speed");
         // Empty time and date leave what the record held (unset after a reset); other empty fields are 0.
-        QTest::newRow("empty") << nmea("GPRMC,,V,,,,,,,,,,N") << -1 << -1 << 0.0;
+        QTest::newRow("empty") << nmeaText("GPRMC,,V,,,,,,,,,,N") << -1 << -1 << 0.0;
         QTest::newRow("with navigational status")
-            << nmea("GNRMC,010203,A,,,,,1.5,,020304,,,A,V") << 1 << 2 << 1.5;
+            << nmeaText("GNRMC,010203,A,,,,,1.5,,020304,,,A,V") << 1 << 2 << 1.5;
         // An NMEA 2.x RMC without the mode field does not have the parts this parser reads.
-        QTest::newRow("too few parts") << nmea("GPRMC,010203,A,,,,,1.5,,020304,,") << -1 << -1 << UnsetDouble;
+        QTest::newRow("too few parts")
+            << nmeaText("GPRMC,010203,A,,,,,1.5,,020304,,") << -1 << -1 << UnsetDouble;
     }
     void emptyFields()
     {
@@ -261,7 +262,7 @@ private slots:
         const QByteArray body =
             "GPGGA," + time.toLatin1() + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
         CNemaDecoder d;
-        const QVector<NmeaEpoch> done = run(d, {QString::fromLatin1(nmeaLine(body))});
+        const QVector<NmeaEpoch> done = run(d, {nmeaText(body)});
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0].gga.second, second);
         QCOMPARE(done[0].gga.millisecond, millisecond);
@@ -288,14 +289,14 @@ private slots:
         QCOMPARE(e.gga.diffStationId, 0);
         // The sent form stays in RMC.
         const NmeaEpoch r =
-            epochOf({nmea("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A")});
+            epochOf({nmeaText("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A")});
         QCOMPARE(r.rmc.latitude, 4807.038);
     }
 
     void vtgAndGll()
     {
-        const NmeaEpoch e = epochOf({nmea("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A"),
-                                     nmea("GPGLL,4916.45,N,12311.12,W,225444.5,A,D")});
+        const NmeaEpoch e = epochOf({nmeaText("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A"),
+                                     nmeaText("GPGLL,4916.45,N,12311.12,W,225444.5,A,D")});
         QCOMPARE(e.vtg.courseTrue, 54.7);
         QCOMPARE(e.vtg.courseTrueRef, quint8(29));
         QCOMPARE(e.vtg.courseMagnetic, 34.4);
@@ -322,25 +323,25 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<double>("pdop");
         QTest::addColumn<int>("selectionMode");
-        QTest::newRow("GPS by PRN") << nmea("GPGSA,A,3,04,05,,09,12,,,,,,,,1.8,1.0,1.5")
+        QTest::newRow("GPS by PRN") << nmeaText("GPGSA,A,3,04,05,,09,12,,,,,,,,1.8,1.0,1.5")
                                     << QStringList{"1:4", "1:5"} << 1.8 << int('A');
-        QTest::newRow("GLONASS by PRN") << nmea("GNGSA,M,3,70,72,,,,,,,,,,,2.0,1.0,1.7")
+        QTest::newRow("GLONASS by PRN") << nmeaText("GNGSA,M,3,70,72,,,,,,,,,,,2.0,1.0,1.7")
                                         << QStringList{"2:70", "2:72"} << 2.0 << int('M');
-        QTest::newRow("Galileo by PRN") << nmea("GNGSA,A,3,103,110,,,,,,,,,,,2.0,1.0,1.7")
+        QTest::newRow("Galileo by PRN") << nmeaText("GNGSA,A,3,103,110,,,,,,,,,,,2.0,1.0,1.7")
                                         << QStringList{"3:103", "3:110"} << 2.0 << int('A');
-        QTest::newRow("BDS by PRN") << nmea("GNGSA,A,3,161,197,,,,,,,,,,,2.0,1.0,1.7")
+        QTest::newRow("BDS by PRN") << nmeaText("GNGSA,A,3,161,197,,,,,,,,,,,2.0,1.0,1.7")
                                     << QStringList{"4:161", "4:197"} << 2.0 << int('A');
-        QTest::newRow("system id field") << nmea("GNGSA,A,3,02,11,,,,,,,,,,,1.2,0.7,0.9,3")
+        QTest::newRow("system id field") << nmeaText("GNGSA,A,3,02,11,,,,,,,,,,,1.2,0.7,0.9,3")
                                          << QStringList{"3:11", "3:2"} << 1.2 << int('A');
         QTest::newRow("PRN 0 skipped")
-            << nmea("GPGSA,A,3,00,07,,,,,,,,,,,1.2,0.7,0.9") << QStringList{"1:7"} << 1.2 << int('A');
+            << nmeaText("GPGSA,A,3,00,07,,,,,,,,,,,1.2,0.7,0.9") << QStringList{"1:7"} << 1.2 << int('A');
         QTest::newRow("bad selection mode")
-            << nmea("GPGSA,X,3,07,,,,,,,,,,,,1.2,0.7,0.9") << QStringList{"1:7"} << 1.2 << 0;
+            << nmeaText("GPGSA,X,3,07,,,,,,,,,,,,1.2,0.7,0.9") << QStringList{"1:7"} << 1.2 << 0;
         // No system from PRN 100: a warning, and neither satellites nor dilutions.
         QTest::newRow("unknown system")
-            << nmea("GPGSA,A,3,100,,,,,,,,,,,,1.2,0.7,0.9") << QStringList{} << UnsetDouble << int('A');
+            << nmeaText("GPGSA,A,3,100,,,,,,,,,,,,1.2,0.7,0.9") << QStringList{} << UnsetDouble << int('A');
         QTest::newRow("wrong part count")
-            << nmea("GPGSA,A,3,07,,,,,,,,,,,,1.2,0.7") << QStringList{} << UnsetDouble << int(UnsetByte);
+            << nmeaText("GPGSA,A,3,07,,,,,,,,,,,,1.2,0.7") << QStringList{} << UnsetDouble << int(UnsetByte);
     }
     void gsa()
     {
@@ -383,7 +384,7 @@ private slots:
     {
         QFETCH(QByteArray, talker);
         QFETCH(int, system);
-        const NmeaEpoch e = epochOf({QString::fromLatin1(nmeaLine(talker + "GSV,1,1,01,07,45,123,38"))});
+        const NmeaEpoch e = epochOf({nmeaText(talker + "GSV,1,1,01,07,45,123,38")});
         if (system == 0) {
             QVERIFY(e.satellites.isEmpty());
             QCOMPARE(e.gsv.totalMessages, -1);
@@ -419,7 +420,7 @@ private slots:
         QByteArray body = "GPGSV,1,1,02,07,45,123,38,09,10,200,";
         if (!signal.isNull())
             body += "," + signal.toLatin1();
-        const NmeaEpoch e = epochOf({QString::fromLatin1(nmeaLine(body))});
+        const NmeaEpoch e = epochOf({nmeaText(body)});
         QCOMPARE(e.satellites.keys(), (QStringList{"1:7", "1:9"}));
         const SatInfo s = e.satellites.value("1:7");
         if (primary) {
@@ -439,7 +440,7 @@ private slots:
     {
         // 20 parts: satellite blocks in parts 4 to 19... of which the last block ends at part 18's signal id
         const NmeaEpoch e =
-            epochOf({nmea("GAGSV,3,1,09,02,20,030,40,11,21,031,41,12,22,032,42,19,23,033,43,7")});
+            epochOf({nmeaText("GAGSV,3,1,09,02,20,030,40,11,21,031,41,12,22,032,42,19,23,033,43,7")});
         QCOMPARE(e.satellites.size(), 4);
         QCOMPARE(e.satellites.value("3:19").cn0, 43.0);
         QCOMPARE(e.gsv.totalMessages, 3);
@@ -450,7 +451,7 @@ private slots:
     void gsvSecondarySignalJoinsPrimary()
     {
         const NmeaEpoch e =
-            epochOf({nmea("GPGSV,1,1,01,07,45,123,38,1"), nmea("GPGSV,1,1,01,07,45,123,31,8")});
+            epochOf({nmeaText("GPGSV,1,1,01,07,45,123,38,1"), nmeaText("GPGSV,1,1,01,07,45,123,31,8")});
         const SatInfo s = e.satellites.value("1:7");
         QCOMPARE(s.cn0, 38.0);
         QCOMPARE(s.cn0Secondary, 31.0);
@@ -460,15 +461,15 @@ private slots:
     {
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^can't get sigID:"));
         QTest::ignoreMessage(QtDebugMsg, "prn is empty!");
-        const NmeaEpoch e =
-            epochOf({nmea("GPGSV,1,1,01,07,45,123,38,"), nmea("GPGSV,1,1,02,,45,123,38,08,10,20,30")});
+        const NmeaEpoch e = epochOf(
+            {nmeaText("GPGSV,1,1,01,07,45,123,38,"), nmeaText("GPGSV,1,1,02,,45,123,38,08,10,20,30")});
         QCOMPARE(e.satellites.keys(), QStringList{"1:8"});
     }
 
     void gsaAfterGsvReplacesEntries()
     {
-        const QString gsv = nmea("GPGSV,1,1,01,07,45,123,38");
-        const QString gsa = nmea("GPGSA,A,3,07,,,,,,,,,,,,1.8,1.0,1.5");
+        const QString gsv = nmeaText("GPGSV,1,1,01,07,45,123,38");
+        const QString gsa = nmeaText("GPGSA,A,3,07,,,,,,,,,,,,1.8,1.0,1.5");
         const SatInfo before = epochOf({gsa, gsv}).satellites.value("1:7");
         QCOMPARE(before.cn0, 38.0);
         QVERIFY(before.usedInFix);
@@ -482,7 +483,7 @@ private slots:
         QByteArray body = "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
         body += QByteArray(1100, ' ');
         CNemaDecoder d;
-        const QVector<NmeaEpoch> done = run(d, {QString::fromLatin1(nmeaLine(body))});
+        const QVector<NmeaEpoch> done = run(d, {nmeaText(body)});
         QCOMPARE(done.size(), 1); // it still ends the epoch
         QCOMPARE(done[0].gga.hour, -1);
     }
@@ -490,7 +491,7 @@ private slots:
     void ttffMeasurement()
     {
         const QString fix = Gga;
-        const QString noFix = nmea("GPGGA,123519,,,,,0,00,,,M,,M,,");
+        const QString noFix = nmeaText("GPGGA,123519,,,,,0,00,,,M,,M,,");
         CNemaDecoder d;
         QCOMPARE(run(d, {fix})[0].ttffMs, -1.0); // no banner yet
         run(d, {QStringLiteral("RV330 boot\r\n")});
@@ -516,8 +517,8 @@ private slots:
     void resetRecordIsUnset()
     {
         CNemaDecoder d;
-        run(d, {nmea("GPGSV,1,1,01,07,45,123,38")});
-        d.inputSentence(nmea("GPRMC,010203,A,,,,,1.5,,020304,,,A"));
+        run(d, {nmeaText("GPGSV,1,1,01,07,45,123,38")});
+        d.inputSentence(nmeaText("GPRMC,010203,A,,,,,1.5,,020304,,,A"));
         d.resetEpoch();
         const NmeaEpoch e = d.epoch();
         QVERIFY(d.sentences.isEmpty());
@@ -533,7 +534,7 @@ private slots:
     void sentenceListIsBounded()
     {
         CNemaDecoder d;
-        const QString rmc = nmea("GPRMC,,V,,,,,,,,,,N");
+        const QString rmc = nmeaText("GPRMC,,V,,,,,,,,,,N");
         for (int i = 0; i < CAsciiDecoder::MaxEpochSentences + 10; ++i)
             d.inputSentence(rmc);
         QCOMPARE(d.sentences.size(), int(CAsciiDecoder::MaxEpochSentences));

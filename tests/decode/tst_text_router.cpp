@@ -1,5 +1,5 @@
 #include "DebugFrameBuilder.h"
-#include "NmeaTestText.h"
+#include "NmeaText.h"
 #include "ReceiverState.h"
 #include "TextRouter.h"
 

@@ -1,7 +1,7 @@
-#ifndef NMEATESTTEXT_H
-#define NMEATESTTEXT_H
+#ifndef NMEATEXT_H
+#define NMEATEXT_H
 
-// Small helpers of the decoding tests: whole sentences with their checksum and line end.
+// Whole NMEA sentences for tests, with their checksum and line end.
 
 #include <QByteArray>
 #include <QString>
@@ -15,9 +15,10 @@ inline QByteArray nmeaLine(const QByteArray &body)
     return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
 }
 
-inline QString nmea(const char *body)
+// The same line as text, the way the console's decoders take it.
+inline QString nmeaText(const QByteArray &body)
 {
     return QString::fromLatin1(nmeaLine(body));
 }
 
-#endif // NMEATESTTEXT_H
+#endif // NMEATEXT_H
