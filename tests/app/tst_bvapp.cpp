@@ -2,13 +2,12 @@
 
 #include "ConfigurationView.h"
 #include "DebugInfoView.h"
+#include "PtyPair.h"
 #include "SettingsCheck.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,15 +15,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
-#include <QSerialPort>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-
-#include <memory>
 
 // The main window as a user meets it: its actions, sub-windows, layout reset, reset commands and
 // status bar. Commands are checked on the far end of a socat pseudo-terminal pair.
@@ -61,18 +54,16 @@ private slots:
 private:
     bvApp *newWindow();
     void closeWindow();
-    bool startPair();
-    void stopPair();
-    QByteArray readPeer(int expected, int timeoutMs = 3000);
-    QString linkPath() const { return m_dir->filePath(QStringLiteral("ttyA")); }
-    QString peerPath() const { return m_dir->filePath(QStringLiteral("ttyB")); }
+    QByteArray readPeer(int expected, int timeoutMs = 3000)
+    {
+        return m_pair.readPeer(expected, timeoutMs, 100);
+    }
+    QString linkPath() const { return m_pair.linkPath(); }
     static void removeSettingsFiles();
 
     QPointer<bvApp> m_app;
     QString m_socat;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QProcess> m_pair;
-    std::unique_ptr<QSerialPort> m_peer;
+    PtyPair m_pair;
 };
 
 void TestBvApp::removeSettingsFiles()
@@ -83,7 +74,7 @@ void TestBvApp::removeSettingsFiles()
 
 void TestBvApp::initTestCase()
 {
-    m_socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+    m_socat = PtyPair::socatPath();
     removeSettingsFiles();
 }
 
@@ -95,7 +86,7 @@ void TestBvApp::init()
 void TestBvApp::cleanup()
 {
     closeWindow();
-    stopPair();
+    m_pair.stop();
 }
 
 bvApp *TestBvApp::newWindow()
@@ -117,58 +108,6 @@ void TestBvApp::closeWindow()
     }
 }
 
-bool TestBvApp::startPair()
-{
-    if (m_socat.isEmpty())
-        return false;
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_pair = std::make_unique<QProcess>();
-    m_pair->start(m_socat, {QStringLiteral("pty,raw,echo=0,link=") + linkPath(),
-                            QStringLiteral("pty,raw,echo=0,link=") + peerPath()});
-    if (!m_pair->waitForStarted(5000))
-        return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!(QFileInfo::exists(linkPath()) && QFileInfo::exists(peerPath()))) {
-        if (clock.elapsed() > 5000 || m_pair->state() != QProcess::Running)
-            return false;
-        QTest::qWait(20);
-    }
-    m_peer = std::make_unique<QSerialPort>(peerPath());
-    if (!m_peer->open(QIODevice::ReadWrite))
-        return false;
-    m_peer->clearError();
-    return true;
-}
-
-void TestBvApp::stopPair()
-{
-    m_peer.reset();
-    if (m_pair && m_pair->state() != QProcess::NotRunning) {
-        m_pair->terminate();
-        if (!m_pair->waitForFinished(3000)) {
-            m_pair->kill();
-            m_pair->waitForFinished(3000);
-        }
-    }
-    m_pair.reset();
-    m_dir.reset();
-}
-
-QByteArray TestBvApp::readPeer(int expected, int timeoutMs)
-{
-    QByteArray got;
-    QElapsedTimer clock;
-    clock.start();
-    while (got.size() < expected && clock.elapsed() < timeoutMs) {
-        QTest::qWait(10);
-        got += m_peer->readAll();
-    }
-    QTest::qWait(100);
-    got += m_peer->readAll();
-    return got;
-}
-
 #define REQUIRE_PAIR()                                                                                       \
     do {                                                                                                     \
         if (m_socat.isEmpty()) {                                                                             \
@@ -176,7 +115,7 @@ QByteArray TestBvApp::readPeer(int expected, int timeoutMs)
                 QFAIL("socat is needed (install the socat package)");                                        \
             QSKIP("socat not installed: no pseudo-terminal pair");                                           \
         }                                                                                                    \
-        QVERIFY2(startPair(), "socat did not make a pseudo-terminal pair");                                  \
+        QVERIFY2(m_pair.start(), "socat did not make a pseudo-terminal pair");                               \
     } while (0)
 
 void TestBvApp::actionTable_data()
@@ -479,8 +418,8 @@ void TestBvApp::statusBarFromDiagnostics()
     bvApp *app = newWindow();
     QVERIFY(app->connectTo(linkPath(), 115200));
     // The frame translator holds the last few bytes back until more arrive, as a live stream does.
-    m_peer->write(lines + "$TXT\r\n");
-    QVERIFY(m_peer->waitForBytesWritten(1000));
+    m_pair.peer()->write(lines + "$TXT\r\n");
+    QVERIFY(m_pair.peer()->waitForBytesWritten(1000));
     QTRY_COMPARE_WITH_TIMEOUT(app->statusField(4)->text(), gps, 3000);
     QCOMPARE(app->statusField(3)->text(), overflow);
     QCOMPARE(app->statusField(3)->palette().color(QPalette::Window), colour);

@@ -1,15 +1,9 @@
+#include "PtyPair.h"
 #include "SerialLink.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSerialPort>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <sys/resource.h>
 
 // Drives SerialLink over a real pair of pseudo-terminals made by socat: the link opens one end
@@ -35,89 +29,34 @@ private slots:
     void lostDeviceClosesOnceWithoutSpinning();
 
 private:
-    bool startPair();
-    void stopPair();
-    QByteArray readPeer(int expected, int timeoutMs = 3000);
-    QString linkPath() const { return m_dir->filePath(QStringLiteral("ttyA")); }
-    QString peerPath() const { return m_dir->filePath(QStringLiteral("ttyB")); }
+    // Anything beyond what was expected would be a fault too.
+    QByteArray readPeer(int expected, int timeoutMs = 3000)
+    {
+        return m_pair.readPeer(expected, timeoutMs, 50);
+    }
+    QString linkPath() const { return m_pair.linkPath(); }
+    QSerialPort *peer() const { return m_pair.peer(); }
 
-    QString m_socat;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QProcess> m_pair;
-    std::unique_ptr<QSerialPort> m_peer;
+    PtyPair m_pair;
 };
 
 void TestSerialLink::initTestCase()
 {
-    m_socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-    if (m_socat.isEmpty()) {
+    if (PtyPair::socatPath().isEmpty()) {
         if (qgetenv("CI") == "true")
             QFAIL("socat is needed for the serial link tests (install the socat package)");
         QSKIP("socat not installed: no pseudo-terminal pair for the serial link tests");
     }
 }
 
-bool TestSerialLink::startPair()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_pair = std::make_unique<QProcess>();
-    m_pair->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    m_pair->start(m_socat, {QStringLiteral("-d"), QStringLiteral("-d"),
-                            QStringLiteral("pty,raw,echo=0,link=") + linkPath(),
-                            QStringLiteral("pty,raw,echo=0,link=") + peerPath()});
-    if (!m_pair->waitForStarted(5000))
-        return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!(QFileInfo::exists(linkPath()) && QFileInfo::exists(peerPath()))) {
-        if (clock.elapsed() > 5000 || m_pair->state() != QProcess::Running)
-            return false;
-        QTest::qWait(20);
-    }
-    m_peer = std::make_unique<QSerialPort>(peerPath());
-    if (!m_peer->open(QIODevice::ReadWrite))
-        return false;
-    m_peer->clearError();
-    return true;
-}
-
-void TestSerialLink::stopPair()
-{
-    m_peer.reset();
-    if (m_pair && m_pair->state() != QProcess::NotRunning) {
-        m_pair->terminate();
-        if (!m_pair->waitForFinished(3000)) {
-            m_pair->kill();
-            m_pair->waitForFinished(3000);
-        }
-    }
-    m_pair.reset();
-    m_dir.reset();
-}
-
 void TestSerialLink::init()
 {
-    QVERIFY2(startPair(), "socat did not make a pseudo-terminal pair");
+    QVERIFY2(m_pair.start(), "socat did not make a pseudo-terminal pair");
 }
 
 void TestSerialLink::cleanup()
 {
-    stopPair();
-}
-
-QByteArray TestSerialLink::readPeer(int expected, int timeoutMs)
-{
-    QByteArray got;
-    QElapsedTimer clock;
-    clock.start();
-    while (got.size() < expected && clock.elapsed() < timeoutMs) {
-        QTest::qWait(10);
-        got += m_peer->readAll();
-    }
-    // Anything beyond what was expected would be a fault too.
-    QTest::qWait(50);
-    got += m_peer->readAll();
-    return got;
+    m_pair.stop();
 }
 
 void TestSerialLink::openByPathAndExchange()
@@ -129,8 +68,8 @@ void TestSerialLink::openByPathAndExchange()
     QCOMPARE(link.portName(), linkPath());
     QCOMPARE(link.baudRate(), 115200);
 
-    m_peer->write("$GPGGA,hello*00\r\n");
-    QVERIFY(m_peer->waitForBytesWritten(1000));
+    peer()->write("$GPGGA,hello*00\r\n");
+    QVERIFY(peer()->waitForBytesWritten(1000));
     QByteArray received;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
@@ -157,7 +96,7 @@ void TestSerialLink::openByPathAndExchange()
 void TestSerialLink::openFailure()
 {
     SerialLink link;
-    QVERIFY(!link.open(m_dir->filePath(QStringLiteral("missing")), 9600));
+    QVERIFY(!link.open(m_pair.filePath(QStringLiteral("missing")), 9600));
     QVERIFY(!link.isOpen());
     QVERIFY(!link.errorString().isEmpty());
     link.onForceReadTimer(); // harmless without a port
@@ -172,8 +111,8 @@ void TestSerialLink::smallArrivalsWaitForTimer()
     link.onForceReadTimer(); // a timer tick while open: no read is pending any more
 
     const QByteArray burst(300, 'a');
-    m_peer->write(burst);
-    QVERIFY(m_peer->waitForBytesWritten(1000));
+    peer()->write(burst);
+    QVERIFY(peer()->waitForBytesWritten(1000));
     QTest::qWait(300);
     QCOMPARE(blocks.count(), 0);
 
@@ -195,8 +134,8 @@ void TestSerialLink::largeArrivalsReadOnReadyRead()
     QByteArray data;
     for (int i = 0; data.size() < 6000; ++i)
         data += "$GPGSV,3," + QByteArray::number(i) + ",12,01,40,083,46*7A\r\n";
-    m_peer->write(data);
-    QVERIFY(m_peer->waitForBytesWritten(1000));
+    peer()->write(data);
+    QVERIFY(peer()->waitForBytesWritten(1000));
 
     // Without a timer tick, only ready-read can read, and only blocks of 1000 bytes or more.
     QTRY_VERIFY_WITH_TIMEOUT(blocks.count() > 0, 3000);
@@ -226,14 +165,14 @@ void TestSerialLink::timerWithoutPortReadsFirstArrivalAtOnce()
     link.onForceReadTimer(); // ticks while disconnected leave a read pending
     QVERIFY(link.open(linkPath(), 9600));
 
-    m_peer->write("$OK\r\n");
-    QVERIFY(m_peer->waitForBytesWritten(1000));
+    peer()->write("$OK\r\n");
+    QVERIFY(peer()->waitForBytesWritten(1000));
     QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 1, 3000);
     QCOMPARE(blocks.at(0).at(0).toByteArray(), QByteArray("$OK\r\n"));
 
     // That read used up the pending request: the next small arrival waits for the timer.
-    m_peer->write("$OK\r\n");
-    QVERIFY(m_peer->waitForBytesWritten(1000));
+    peer()->write("$OK\r\n");
+    QVERIFY(peer()->waitForBytesWritten(1000));
     QTest::qWait(200);
     QCOMPARE(blocks.count(), 1);
 }
@@ -293,11 +232,9 @@ void TestSerialLink::lostDeviceClosesOnceWithoutSpinning()
     QSignalSpy lost(&link, &SerialLink::deviceLost);
     QSignalSpy blocks(&link, &SerialLink::blockRead);
     QVERIFY(link.open(linkPath(), 115200));
-    m_peer.reset();
 
     // The far end goes away as when a receiver is unplugged.
-    m_pair->kill();
-    QVERIFY(m_pair->waitForFinished(3000));
+    QVERIFY(m_pair.unplug());
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     QVERIFY(!link.isOpen());
     const QString reason = lost.at(0).at(0).toString();
@@ -323,7 +260,7 @@ void TestSerialLink::lostDeviceClosesOnceWithoutSpinning()
     QVERIFY(!link.isOpen());
 
     // The link can be opened again once the device is back.
-    QVERIFY(startPair());
+    QVERIFY(m_pair.start());
     QVERIFY(link.open(linkPath(), 115200));
     link.writeCommand(QStringLiteral("$again"));
     QCOMPARE(readPeer(8), QByteArray("$again\r\n"));

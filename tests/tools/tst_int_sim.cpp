@@ -1,3 +1,4 @@
+#include "PtyPair.h"
 #include "ReceiverState.h"
 #include "SimText.h"
 #include "TextRouter.h"
@@ -242,21 +243,14 @@ private slots:
     // --device: the receiver on an existing line, here one end of a socat pair.
     void deviceMode()
     {
-        const QString socatPath = QStandardPaths::findExecutable(QStringLiteral("socat"));
-        if (socatPath.isEmpty()) {
+        if (PtyPair::socatPath().isEmpty()) {
             if (qgetenv("CI") == "true")
                 QFAIL("socat is missing");
             QSKIP("socat not installed");
         }
-        QTemporaryDir dir;
-        const QString a = dir.filePath(QStringLiteral("ttyA")), b = dir.filePath(QStringLiteral("ttyB"));
-        QProcess socat;
-        socat.start(socatPath, {"pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-        QVERIFY(socat.waitForStarted(3000));
-        QElapsedTimer wait;
-        wait.start();
-        while (!(QFileInfo::exists(a) && QFileInfo::exists(b)) && wait.elapsed() < 3000)
-            QTest::qWait(20);
+        PtyPair pair;
+        QVERIFY(pair.start(false)); // the far end is read below as the console would
+        const QString a = pair.linkPath(), b = pair.peerPath();
 
         SimRun sim;
         sim.proc.setProgram(QStringLiteral(NIVARO_SIM_PATH));
@@ -270,8 +264,7 @@ private slots:
         sim.send("$cfgsys\r\n");
         QVERIFY(sim.readUntil([&] { return sim.received.contains("$CFGSYS,h1111*"); }, 3000));
         sim.stop();
-        socat.terminate();
-        QVERIFY(socat.waitForFinished(3000));
+        QVERIFY(pair.stop());
     }
 
     // A recorded log plays epoch by epoch, one a second.
