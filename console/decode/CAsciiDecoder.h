@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 // A decoder of one family of text sentences. The routing offers it every received line; it collects
 // the sentences of one epoch and, once the epoch is complete, parses them into its epoch record.
@@ -52,6 +54,15 @@ protected:
 
     // The shared half of inputSentence.
     bool collectSentence(const QString &line);
+
+    // The shared half of resetEpoch: no epoch flags, no type seen, no sentences.
+    template <size_t N> void clearEpochState(bool (&typeSeen)[N])
+    {
+        epochStartSeen = false;
+        epochEndSeen = false;
+        std::fill(std::begin(typeSeen), std::end(typeSeen), false);
+        clearSentences();
+    }
 
     // The shared half of decodeEpoch: each stored sentence shorter than MaxSentenceLength goes as
     // Latin-1 into a zeroed work buffer, is checked again with `check`, and is handed to the first

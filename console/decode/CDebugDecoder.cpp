@@ -145,11 +145,7 @@ bool CDebugDecoder::inputSentence(const QString &line)
 void CDebugDecoder::resetEpoch()
 {
     debugEpoch = DebugEpoch();
-    epochStartSeen = false;
-    epochEndSeen = false;
-    for (bool &seen : typeSeen)
-        seen = false;
-    sentences.clear();
+    clearEpochState(typeSeen);
 }
 
 void CDebugDecoder::parsePstat(const char *text, int length, DebugEpoch &e)

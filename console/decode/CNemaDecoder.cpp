@@ -260,11 +260,7 @@ bool CNemaDecoder::inputSentence(const QString &line)
 void CNemaDecoder::resetEpoch()
 {
     nmeaEpoch = NmeaEpoch();
-    epochStartSeen = false;
-    epochEndSeen = false;
-    for (bool &seen : typeSeen)
-        seen = false;
-    sentences.clear();
+    clearEpochState(typeSeen);
 }
 
 void CNemaDecoder::parseRmc(const char *text, int length, NmeaEpoch &e)
