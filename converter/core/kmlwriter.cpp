@@ -126,6 +126,54 @@ void line(std::string &s, int t, const char *text)
 
 constexpr const char *kEol = "\r\n";
 
+// "hh:mm:ss"
+void putClock(std::string &s, int hour, int minute, int second)
+{
+    putPadded(s, hour, 2);
+    s += ':';
+    putPadded(s, minute, 2);
+    s += ':';
+    putPadded(s, second, 2);
+}
+
+// One KML position, "lon,lat,alt".
+void putCoordinates(std::string &s, double lon, double lat, double alt)
+{
+    putFixed(s, lon, 8);
+    s += ',';
+    putFixed(s, lat, 8);
+    s += ',';
+    putFixed(s, alt, 2);
+}
+
+// A StyleMap of a normal and a highlight style; each id gets `tag` appended unless it is negative.
+void styleMap(std::string &s, const char *id, const char *normal, const char *highlight, int tag = -1)
+{
+    auto putId = [&](const char *base) {
+        s += base;
+        if (tag >= 0)
+            putInt(s, tag);
+    };
+    tabs(s, 1);
+    s += "<StyleMap id=\"";
+    putId(id);
+    s += "\">\r\n";
+    const char *const pairs[][2] = {{"normal", normal}, {"highlight", highlight}};
+    for (const auto &pair : pairs) {
+        line(s, 2, "<Pair>");
+        tabs(s, 3);
+        s += "<key>";
+        s += pair[0];
+        s += "</key>\r\n";
+        tabs(s, 3);
+        s += "<styleUrl>#";
+        putId(pair[1]);
+        s += "</styleUrl>\r\n";
+        line(s, 2, "</Pair>");
+    }
+    line(s, 1, "</StyleMap>");
+}
+
 // The values an epoch shows, taken from its sentences with the fallbacks of a missing one.
 struct EpochValues {
     double lat, lon, alt;
@@ -213,13 +261,27 @@ void timeStamp(std::string &s, const EpochValues &v)
     s += '-';
     putPadded(s, v.day, 2);
     s += 'T';
-    putPadded(s, v.hour, 2);
-    s += ':';
-    putPadded(s, v.minute, 2);
-    s += ':';
-    putPadded(s, v.second, 2);
+    putClock(s, v.hour, v.minute, v.second);
     s += "Z</when>\r\n";
     line(s, 3, "</TimeStamp>");
+}
+
+// The start or end marker: a Document of one placemark, with a point at `at` when given.
+void markerDocument(std::string &s, const char *document, const char *placemark, const NemaEpoch *at)
+{
+    s += "<Document><name>";
+    s += document;
+    s += "</name><Placemark><name>";
+    s += placemark;
+    s += "</name><Style><IconStyle><scale>1.0</scale><Icon><href>";
+    s += kMarkerIconHref;
+    s += "</href></Icon></IconStyle></Style>";
+    if (at) {
+        double lat, lon, alt;
+        position(*at, lat, lon, alt);
+        appendf(s, "<Point><coordinates>%.6f,%.6f,%.1f</coordinates></Point>", lon, lat, alt);
+    }
+    s += "</Placemark></Document>";
 }
 
 struct SystemRange {
@@ -290,31 +352,14 @@ std::string CKmlWriter::headerText() const
         line(s, 2, "</LineStyle>");
         line(s, 1, "</Style>");
     }
-    line(s, 1, "<StyleMap id=\"GL_H\">");
-    line(s, 2, "<Pair>");
-    line(s, 3, "<key>normal</key>");
-    line(s, 3, "<styleUrl>#L_N</styleUrl>");
-    line(s, 2, "</Pair>");
-    line(s, 2, "<Pair>");
-    line(s, 3, "<key>highlight</key>");
-    line(s, 3, "<styleUrl>#L_H</styleUrl>");
-    line(s, 2, "</Pair>");
-    line(s, 1, "</StyleMap>");
+    styleMap(s, "GL_H", "L_N", "L_H");
     return s;
 }
 
 std::string CKmlWriter::footerText(const NemaEpoch *last) const
 {
-    std::string s = "<Document><name>End</name><Placemark><name>E</name><Style><IconStyle><scale>1.0</scale>"
-                    "<Icon><href>";
-    s += kMarkerIconHref;
-    s += "</href></Icon></IconStyle></Style>";
-    if (last) {
-        double lat, lon, alt;
-        position(*last, lat, lon, alt);
-        appendf(s, "<Point><coordinates>%.6f,%.6f,%.1f</coordinates></Point>", lon, lat, alt);
-    }
-    s += "</Placemark></Document>";
+    std::string s;
+    markerDocument(s, "End", "E", last);
     line(s, 1, "</Folder>");
     line(s, 0, "</kml>");
     return s;
@@ -389,14 +434,8 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     const int n = m_tag;
     const EpochValues v = valuesOf(cur);
 
-    if (first) {
-        s += "<Document><name>Start</name><Placemark><name>S</name><Style><IconStyle><scale>1.0</scale>"
-             "<Icon><href>";
-        s += kMarkerIconHref;
-        s += "</href></Icon></IconStyle></Style>";
-        appendf(s, "<Point><coordinates>%.6f,%.6f,%.1f</coordinates></Point></Placemark></Document>", v.lon,
-                v.lat, v.alt);
-    }
+    if (first)
+        markerDocument(s, "Start", "S", &cur);
     line(s, 1, "<Document>");
     tabs(s, 2);
     s += "<name>Tag";
@@ -421,25 +460,7 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
         line(s, 2, "</IconStyle>");
         line(s, 1, "</Style>");
     }
-    tabs(s, 1);
-    s += "<StyleMap id=\"GI_H";
-    putInt(s, n);
-    s += "\">\r\n";
-    line(s, 2, "<Pair>");
-    line(s, 3, "<key>normal</key>");
-    tabs(s, 3);
-    s += "<styleUrl>#I_N";
-    putInt(s, n);
-    s += "</styleUrl>\r\n";
-    line(s, 2, "</Pair>");
-    line(s, 2, "<Pair>");
-    line(s, 3, "<key>highlight</key>");
-    tabs(s, 3);
-    s += "<styleUrl>#I_H";
-    putInt(s, n);
-    s += "</styleUrl>\r\n";
-    line(s, 2, "</Pair>");
-    line(s, 1, "</StyleMap>");
+    styleMap(s, "GI_H", "I_N", "I_H", n);
 
     // Point placemark with its description.
     line(s, 2, "<Placemark>");
@@ -453,11 +474,7 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     putPadded(s, v.month, 2);
     putPadded(s, v.day, 2);
     s += ',';
-    putPadded(s, v.hour, 2);
-    s += ':';
-    putPadded(s, v.minute, 2);
-    s += ':';
-    putPadded(s, v.second, 2);
+    putClock(s, v.hour, v.minute, v.second);
     s += '.';
     putInt(s, v.ms);
     s += ",Sat:";
@@ -550,11 +567,7 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
                 cells += "&Y=";
                 putFixed(cells, v.lat, 5);
                 cells += "&time=";
-                putPadded(cells, v.hour, 2);
-                cells += ':';
-                putPadded(cells, v.minute, 2);
-                cells += ':';
-                putPadded(cells, v.second, 2);
+                putClock(cells, v.hour, v.minute, v.second);
                 cells += "&velocity=";
                 putFixed(cells, v.speed, 1);
                 cells += "&HDOP=";
@@ -594,11 +607,7 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     line(s, 3, "<Point>");
     tabs(s, 4);
     s += "<coordinates>";
-    putFixed(s, v.lon, 8);
-    s += ',';
-    putFixed(s, v.lat, 8);
-    s += ',';
-    putFixed(s, v.alt, 2);
+    putCoordinates(s, v.lon, v.lat, v.alt);
     s += "</coordinates>\r\n";
     line(s, 3, "</Point>");
     line(s, 2, "</Placemark>");
@@ -614,17 +623,9 @@ size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEp
     line(s, 3, "<tessellate>1</tessellate>");
     tabs(s, 4);
     s += "<coordinates>";
-    putFixed(s, v.lon, 8);
-    s += ',';
-    putFixed(s, v.lat, 8);
-    s += ',';
-    putFixed(s, v.alt, 2);
+    putCoordinates(s, v.lon, v.lat, v.alt);
     s += ' ';
-    putFixed(s, plon, 8);
-    s += ',';
-    putFixed(s, plat, 8);
-    s += ',';
-    putFixed(s, palt, 2);
+    putCoordinates(s, plon, plat, palt);
     s += " </coordinates>\r\n";
     line(s, 3, "</LineString>");
     line(s, 2, "</Placemark>");
