@@ -44,83 +44,70 @@ double toDouble(const char *p, const char *end, const char **stop)
 namespace
 {
 
-// Reads digits of `base` from q; returns the value saturated at UINT64_MAX and whether any digit was read.
-const char *readDigits(const char *q, const char *end, int base, quint64 &value, bool &overflow, bool &any)
+// The integer text strtoul and strtol share: white space, an optional sign, for base 16 an optional
+// "0x", then digits of `base`.
+struct ScannedInteger {
+    quint64 magnitude = 0; // saturated at UINT64_MAX
+    bool negative = false;
+    bool overflow = false;
+};
+
+// *stop after the last digit; false, and *stop at p, when no digit was read.
+bool scanInteger(const char *p, const char *end, int base, const char **stop, ScannedInteger &n)
 {
-    value = 0;
-    overflow = false;
-    any = false;
+    const char *q = p;
+    while (q < end && isSpace(*q))
+        ++q;
+    if (q < end && (*q == '+' || *q == '-')) {
+        n.negative = *q == '-';
+        ++q;
+    }
+    if (base == 16 && end - q >= 3 && q[0] == '0' && (q[1] == 'x' || q[1] == 'X') && digitValue(q[2]) < 16)
+        q += 2;
     const quint64 limit = std::numeric_limits<quint64>::max();
+    bool any = false;
     for (; q < end; ++q) {
         const int d = digitValue(*q);
         if (d >= base)
             break;
         any = true;
-        if (!overflow) {
-            if (value > (limit - quint64(d)) / quint64(base))
-                overflow = true;
+        if (!n.overflow) {
+            if (n.magnitude > (limit - quint64(d)) / quint64(base))
+                n.overflow = true;
             else
-                value = value * quint64(base) + quint64(d);
+                n.magnitude = n.magnitude * quint64(base) + quint64(d);
         }
     }
-    return q;
-}
-
-const char *skipSignAndPrefix(const char *p, const char *end, int base, bool &negative)
-{
-    const char *q = p;
-    while (q < end && isSpace(*q))
-        ++q;
-    negative = false;
-    if (q < end && (*q == '+' || *q == '-')) {
-        negative = *q == '-';
-        ++q;
-    }
-    if (base == 16 && end - q >= 3 && q[0] == '0' && (q[1] == 'x' || q[1] == 'X') && digitValue(q[2]) < 16)
-        q += 2;
-    return q;
+    *stop = any ? q : p;
+    return any;
 }
 
 } // namespace
 
 quint64 toUnsigned(const char *p, const char *end, int base, const char **stop)
 {
-    bool negative = false;
-    const char *q = skipSignAndPrefix(p, end, base, negative);
-    quint64 v = 0;
-    bool overflow = false, any = false;
-    q = readDigits(q, end, base, v, overflow, any);
-    if (!any) {
-        *stop = p;
+    ScannedInteger n;
+    if (!scanInteger(p, end, base, stop, n))
         return 0;
-    }
-    *stop = q;
-    if (overflow)
+    if (n.overflow)
         return std::numeric_limits<quint64>::max();
-    return negative ? quint64(0) - v : v;
+    return n.negative ? quint64(0) - n.magnitude : n.magnitude;
 }
 
 qint64 toSigned(const char *p, const char *end, int base, const char **stop)
 {
-    bool negative = false;
-    const char *q = skipSignAndPrefix(p, end, base, negative);
-    quint64 v = 0;
-    bool overflow = false, any = false;
-    q = readDigits(q, end, base, v, overflow, any);
-    if (!any) {
-        *stop = p;
+    ScannedInteger n;
+    if (!scanInteger(p, end, base, stop, n))
         return 0;
-    }
-    *stop = q;
     const quint64 maxPos = quint64(std::numeric_limits<qint64>::max());
-    if (negative) {
-        if (overflow || v > maxPos + 1)
+    if (n.negative) {
+        if (n.overflow || n.magnitude > maxPos + 1)
             return std::numeric_limits<qint64>::min();
-        return v == maxPos + 1 ? std::numeric_limits<qint64>::min() : -qint64(v);
+        return n.magnitude == maxPos + 1 ? std::numeric_limits<qint64>::min() : -qint64(n.magnitude);
     }
-    if (overflow || v > maxPos)
+    if (n.overflow || n.magnitude > maxPos)
         return std::numeric_limits<qint64>::max();
-    return qint64(v);
+    return qint64(n.magnitude);
 }
 
 namespace
