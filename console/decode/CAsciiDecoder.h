@@ -55,6 +55,20 @@ protected:
     // The shared half of inputSentence.
     bool collectSentence(const QString &line);
 
+    // The shared half of acceptSentence, for a line of `type` (-1: none of this decoder's): notes
+    // the epoch's start and end, and the type as seen; false for no type.
+    template <size_t N> bool noteSentence(const QString &line, int type, bool (&typeSeen)[N])
+    {
+        if (isEpochStart(line))
+            epochStartSeen = true;
+        if (isEpochEnd(line))
+            epochEndSeen = true;
+        if (type < 0)
+            return false;
+        typeSeen[type] = true;
+        return true;
+    }
+
     // The shared half of resetEpoch: no epoch flags, no type seen, no sentences.
     template <size_t N> void clearEpochState(bool (&typeSeen)[N])
     {

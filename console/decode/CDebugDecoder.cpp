@@ -86,15 +86,7 @@ bool CDebugDecoder::acceptSentence(const QString &line)
 {
     if (line.size() < 6)
         return false;
-    if (isEpochStart(line))
-        epochStartSeen = true;
-    if (isEpochEnd(line))
-        epochEndSeen = true;
-    const int type = sentenceType(line);
-    if (type < 0)
-        return false;
-    typeSeen[type] = true;
-    return true;
+    return noteSentence(line, sentenceType(line), typeSeen);
 }
 
 bool CDebugDecoder::isEpochStart(const QString &)

@@ -133,15 +133,7 @@ bool CNemaDecoder::acceptSentence(const QString &line)
         ttffStart = ttffClock();
         ttffMs = -1.0;
     }
-    if (isEpochStart(line))
-        epochStartSeen = true;
-    if (isEpochEnd(line))
-        epochEndSeen = true;
-    const int type = sentenceType(line);
-    if (type < 0)
-        return false;
-    typeSeen[type] = true;
-    return true;
+    return noteSentence(line, sentenceType(line), typeSeen);
 }
 
 bool CNemaDecoder::isEpochStart(const QString &)
