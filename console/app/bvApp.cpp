@@ -709,8 +709,9 @@ void bvApp::connectPort()
     if (result == QDialog::Accepted) {
         portName = portDialog->portText();
         baudRate = portDialog->baudRate();
-        if (openSerialPort())
-            portDialog->saveSelection();
+        openSerialPort();
+        // The choice is kept even when the port would not open, so the next dialog offers it again.
+        portDialog->saveSelection();
         portDialog->hide();
     } else {
         setConnectActionState(connected);
