@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <locale.h>
 
 namespace vantrel
 {
@@ -12,11 +13,31 @@ namespace vantrel
 namespace
 {
 
+// printf in the C locale whatever the process runs in: the dialog takes the user's locale, and a
+// decimal comma would break the coordinates. Per thread, so a conversion never disturbs the GUI.
+class CNumericLocale
+{
+public:
+    CNumericLocale() : m_old(uselocale(cLocale())) {}
+    ~CNumericLocale() { uselocale(m_old); }
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c ? c : LC_GLOBAL_LOCALE;
+    }
+    locale_t m_old;
+};
+
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
 void appendf(std::string &s, const char *fmt, ...)
 {
+    const CNumericLocale cNumbers;
     char buf[512];
     va_list ap;
     va_start(ap, fmt);
@@ -65,9 +86,7 @@ void putFixed(std::string &s, double v, int precision)
     static const uint64_t pow10[] = {1,      10,      100,      1000,      10000,
                                      100000, 1000000, 10000000, 100000000, 1000000000};
     if (!std::isfinite(v) || std::fabs(v) >= 1e15 || precision < 0 || precision > 9) {
-        char b[512];
-        const int n = snprintf(b, sizeof b, "%.*f", precision, v);
-        s.append(b, static_cast<size_t>(std::min<int>(n, static_cast<int>(sizeof b) - 1)));
+        appendf(s, "%.*f", precision, v);
         return;
     }
     int e = 0;
@@ -279,7 +298,13 @@ void markerDocument(std::string &s, const char *document, const char *placemark,
     if (at) {
         double lat, lon, alt;
         position(*at, lat, lon, alt);
-        appendf(s, "<Point><coordinates>%.6f,%.6f,%.1f</coordinates></Point>", lon, lat, alt);
+        s += "<Point><coordinates>";
+        putFixed(s, lon, 6);
+        s += ',';
+        putFixed(s, lat, 6);
+        s += ',';
+        putFixed(s, alt, 1);
+        s += "</coordinates></Point>";
     }
     s += "</Placemark></Document>";
 }

@@ -3,6 +3,7 @@
 #include "kmlwriter.h"
 
 #include <QtTest>
+#include <clocale>
 
 using namespace vantrel;
 
@@ -79,6 +80,7 @@ private slots:
     void footer();
     void titleIsEscaped();
     void fixedNumbersMatchPrintf();
+    void numbersIgnoreDecimalCommaLocale();
 };
 
 void TestKmlWriter::header()
@@ -406,6 +408,45 @@ void TestKmlWriter::fixedNumbersMatchPrintf()
                                      .arg(QString::fromStdString(got), expected)));
         }
     }
+}
+
+void TestKmlWriter::numbersIgnoreDecimalCommaLocale()
+{
+    // The dialog runs in the user's locale; a decimal comma must not reach the KML.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    bool comma = false;
+    for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8"})
+        comma = comma || setlocale(LC_NUMERIC, name);
+    if (!comma) {
+        QProcess def;
+        def.start(QStringLiteral("localedef"),
+                  {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                   QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("de_DE.UTF-8"))});
+        def.waitForFinished(60000);
+        qputenv("LOCPATH", QFile::encodeName(dir.path()));
+        comma = setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        qunsetenv("LOCPATH");
+    }
+    if (!comma)
+        QSKIP("no locale with a decimal comma could be set up");
+    char probe[16];
+    snprintf(probe, sizeof probe, "%.1f", 1.5);
+    const QByteArray shown(probe);
+
+    CKmlWriter w(plainOptions());
+    const NemaEpoch e = epochOf({kRmc, kGga});
+    const std::string first = block(w, e, e, true);
+    const std::string footer = w.footerText(&e);
+    const std::string huge = formatFixed(2.5e15, 1);
+    setlocale(LC_NUMERIC, "C");
+    QCOMPARE(shown, QByteArray("1,5"));
+    QVERIFY2(first.find("<coordinates>121.500000,31.166667,12.3</coordinates>") != std::string::npos,
+             first.c_str());
+    QVERIFY(first.find("<coordinates>121.50000000,31.16666667,12.30</coordinates>") != std::string::npos);
+    QVERIFY2(footer.find("<coordinates>121.500000,31.166667,12.3</coordinates>") != std::string::npos,
+             footer.c_str());
+    QCOMPARE(QString::fromStdString(huge), QStringLiteral("2500000000000000.0"));
 }
 
 QTEST_APPLESS_MAIN(TestKmlWriter)
