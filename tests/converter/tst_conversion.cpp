@@ -166,6 +166,8 @@ private slots:
     void unreadableLog();
     void progressEvery201Pieces();
     void sentenceAfterLongBinaryLine();
+    void snrStatScanChoosesAnchor_data();
+    void snrStatScanChoosesAnchor();
 
 private:
     QString writeLog(const QString &name, const QByteArray &content);
@@ -449,6 +451,35 @@ void TestConversion::sentenceAfterLongBinaryLine()
     const ConvertResult res = convert(log, true);
     QCOMPARE(res.status, ConvertStatus::Ok);
     QCOMPARE(res.epochs, 3);
+}
+
+void TestConversion::snrStatScanChoosesAnchor_data()
+{
+    QTest::addColumn<int>("fillerLines");
+    QTest::addColumn<QByteArray>("firstPoint");
+    // Anchored on SNRSTAT, an epoch holds the SNRSTAT before its RMC; anchored on RMC, the one after it.
+    QTest::newRow("SNRSTAT on the first line") << 0 << QByteArray("08:30:01.0,Sat:7,Qua:1,Mode:A,INS:1,");
+    QTest::newRow("SNRSTAT on line 4000") << 3999 << QByteArray("08:30:01.0,Sat:7,Qua:1,Mode:A,INS:1,");
+    QTest::newRow("SNRSTAT on line 4001") << 4000 << QByteArray("08:30:01.0,Sat:7,Qua:1,Mode:A,INS:2,");
+}
+
+void TestConversion::snrStatScanChoosesAnchor()
+{
+    QFETCH(int, fillerLines);
+    QFETCH(QByteArray, firstPoint);
+    QByteArray text;
+    for (int i = 0; i < fillerLines; ++i)
+        text += nmeaLine("GPZDA,083000.00,15,03,2024,00,00");
+    for (int s = 1; s <= 3; ++s)
+        text += nmeaLine("SNRSTAT," + QByteArray::number(s) + ",0,0,0") + fixLines(s);
+    const QString log = writeLog(QStringLiteral("run.log"), text);
+    const ConvertResult res = convert(log, true);
+    QVERIFY2(res.status == ConvertStatus::Ok, res.message.c_str());
+    QCOMPARE(res.epochs, 3);
+    QFile kml(m_folder + QStringLiteral("/run.kml"));
+    QVERIFY(kml.open(QIODevice::ReadOnly));
+    const QByteArray k = kml.readAll();
+    QVERIFY2(k.contains("<TD width=1000>Tag1,240315," + firstPoint), k.left(3000).constData());
 }
 
 QTEST_GUILESS_MAIN(TestConversion)
