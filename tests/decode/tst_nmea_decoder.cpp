@@ -438,7 +438,7 @@ private slots:
 
     void gsvFourSatellitesWithSignal()
     {
-        // 20 parts: satellite blocks in parts 4 to 19... of which the last block ends at part 18's signal id
+        // 22 parts: four satellite blocks in parts 4 to 19, the signal id in part 20, the checksum last
         const NmeaEpoch e =
             epochOf({nmeaText("GAGSV,3,1,09,02,20,030,40,11,21,031,41,12,22,032,42,19,23,033,43,7")});
         QCOMPARE(e.satellites.size(), 4);
