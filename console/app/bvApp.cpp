@@ -132,7 +132,8 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     clockTimer.start();
     startTime.start();
     setWindowTitle(AppInfo::mainWindowTitle);
-    refreshStatusBar();
+    // The status fields keep their initial texts until the first block, connect or disconnect.
+    ::runMode = static_cast<quint8>(runMode);
 }
 
 bvApp::~bvApp()
@@ -750,6 +751,9 @@ bool bvApp::openSerialPort()
     }
     connected = true;
     runMode = 1;
+    // A new connection starts from a clean receiver picture.
+    outputView->clearTextBrower();
+    recTraView->onClearAllTrack();
     setConnectActionState(true);
     onResetLayout();
     emit dgnssClient->sendComState(true);

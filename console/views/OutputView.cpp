@@ -12,6 +12,7 @@ OutputView::OutputView(QWidget *parent)
     : QSplitter(Qt::Vertical, parent), m_display(new QTextBrowser(this)), m_cmdLine(new QLineEdit(this)),
       m_scrollBar(m_display->verticalScrollBar()), m_buffer(m_display->document())
 {
+    setObjectName(QStringLiteral("OutputView"));
     m_display->setLineWrapMode(QTextEdit::NoWrap);
     m_display->setContextMenuPolicy(Qt::NoContextMenu);
     m_display->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

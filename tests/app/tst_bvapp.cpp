@@ -2,6 +2,8 @@
 
 #include "ConfigurationView.h"
 #include "DebugInfoView.h"
+#include "OutputView.h"
+#include "PortSettingDlg.h"
 #include "PtyPair.h"
 #include "SettingsCheck.h"
 
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 
 // The main window as a user meets it: its actions, sub-windows, layout reset, reset commands and
@@ -376,12 +379,33 @@ void TestBvApp::runTimeText()
 void TestBvApp::statusBarWhileIdle()
 {
     bvApp *app = newWindow();
+    // Nothing has been read, connected or disconnected yet: the fields show their initial texts.
+    const QStringList initial = {"disconnect", "no save", "over flow",         "GPfifo", "BDfifo",
+                                 "idle",       "epoch",   "epoch/total count", ""};
+    for (int i = 0; i < initial.size(); ++i)
+        QCOMPARE(app->statusField(i + 1)->text(), initial.at(i));
+    QTRY_COMPARE_WITH_TIMEOUT(app->statusField(9)->text(), QString("run time00:00:01"), 3000);
+    QCOMPARE(app->statusField(1)->text(), initial.at(0));
+    QCOMPARE(app->windowTitle(), QString("Nivaro R3.0.0"));
+
+    // A cancelled port dialog still refreshes the fields.
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, app, [app] {
+        if (auto *dialog = app->findChild<PortSettingDlg *>())
+            if (dialog->isVisible())
+                dialog->reject();
+    });
+    cancel.start(50);
+    app->findChild<QAction *>("action_Port")->trigger();
+    cancel.stop();
     QCOMPARE(app->statusField(1)->text(), QString("Disconnect"));
     QCOMPARE(app->statusField(2)->text(), QString("not save"));
+    QCOMPARE(app->statusField(3)->text(), QString("ok"));
+    QCOMPARE(app->statusField(4)->text(), QString("--"));
     QCOMPARE(app->statusField(6)->text(), QString("Idle"));
+    QCOMPARE(app->statusField(7)->text(), QString("-1"));
     QCOMPARE(app->statusField(8)->text(), QString("-1/0"));
-    QTRY_COMPARE_WITH_TIMEOUT(app->statusField(9)->text(), QString("run time00:00:01"), 3000);
-    QCOMPARE(app->windowTitle(), QString("Nivaro R3.0.0"));
+    QVERIFY(!app->isConnected());
 }
 
 void TestBvApp::statusBarFromDiagnostics_data()
@@ -488,7 +512,11 @@ void TestBvApp::connectAndDisconnectUpdateWindow()
     REQUIRE_PAIR();
     bvApp *app = newWindow();
     QAction *port = app->findChild<QAction *>("action_Port");
+    auto *output = qobject_cast<OutputView *>(app->subWindow(bvApp::OutputId)->widget());
+    QVERIFY(output);
+    output->appendText("$GPGGA,from an earlier session\r\n");
     QVERIFY(app->connectTo(linkPath(), 230400));
+    QVERIFY2(output->display()->document()->isEmpty(), "a connection starts with an empty NMEA view");
     QVERIFY(app->isConnected());
     QCOMPARE(app->statusField(1)->text(), linkPath() + " 230400");
     QCOMPARE(app->statusField(6)->text(), QString("Realtime"));

@@ -244,6 +244,7 @@ void TestOutputView::pauseAndHold()
 void TestOutputView::actionsAndMenu()
 {
     OutputView view;
+    QCOMPARE(view.objectName(), QStringLiteral("OutputView"));
     QCOMPARE(view.orientation(), Qt::Vertical);
     QCOMPARE(view.contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(view.display()->contextMenuPolicy(), Qt::NoContextMenu);
