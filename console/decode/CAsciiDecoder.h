@@ -69,6 +69,13 @@ protected:
         return true;
     }
 
+    // isEpochComplete of every decoder: the end marker was seen, or every type was.
+    template <size_t N> bool endOrAllTypesSeen(const bool (&typeSeen)[N]) const
+    {
+        return epochEndSeen ||
+               std::all_of(std::begin(typeSeen), std::end(typeSeen), [](bool seen) { return seen; });
+    }
+
     // The shared half of resetEpoch: no epoch flags, no type seen, no sentences.
     template <size_t N> void clearEpochState(bool (&typeSeen)[N])
     {

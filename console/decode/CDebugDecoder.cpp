@@ -106,13 +106,7 @@ bool CDebugDecoder::checkSentence(const QString &)
 
 bool CDebugDecoder::isEpochComplete()
 {
-    if (epochEndSeen)
-        return true;
-    for (bool seen : typeSeen) {
-        if (!seen)
-            return false;
-    }
-    return true;
+    return endOrAllTypesSeen(typeSeen);
 }
 
 bool CDebugDecoder::decodeEpoch()

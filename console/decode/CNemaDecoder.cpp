@@ -223,13 +223,7 @@ bool CNemaDecoder::checksumOk(const char *text, int length)
 
 bool CNemaDecoder::isEpochComplete()
 {
-    if (epochEndSeen)
-        return true;
-    for (bool seen : typeSeen) {
-        if (!seen)
-            return false;
-    }
-    return true;
+    return endOrAllTypesSeen(typeSeen);
 }
 
 bool CNemaDecoder::decodeEpoch()
