@@ -143,6 +143,26 @@ void line(std::string &s, int t, const char *text)
     s.append("\r\n");
 }
 
+// The colour, scale and icon lines of a point's IconStyle, up to the start of its address.
+void openIconHref(std::string &s, uint32_t color, const char *scale)
+{
+    tabs(s, 3);
+    s += "<color>";
+    putHex(s, color);
+    s += "</color>\r\n\t\t\t<scale>";
+    s += scale;
+    s += "</scale>\r\n";
+    line(s, 3, "<Icon>");
+    tabs(s, 3);
+    s += "<href>";
+}
+
+void closeIconHref(std::string &s)
+{
+    s += "</href>\r\n";
+    line(s, 3, "</Icon>");
+}
+
 constexpr const char *kEol = "\r\n";
 
 // "hh:mm:ss"
@@ -397,17 +417,10 @@ void CKmlWriter::iconLines(std::string &s, const char *scale, int quality, int s
         tabs(s, 2);
         s += "<heading>";
         putFixed(s, course, 6);
-        s += "</heading>\r\n\t\t\t<color>";
-        putHex(s, iconColor);
-        s += "</color>\r\n\t\t\t<scale>";
-        s += scale;
-        s += "</scale>\r\n";
-        line(s, 3, "<Icon>");
-        tabs(s, 3);
-        s += "<href>";
+        s += "</heading>\r\n";
+        openIconHref(s, iconColor, scale);
         s += kTrackArrowHref;
-        s += "</href>\r\n";
-        line(s, 3, "</Icon>");
+        closeIconHref(s);
         return;
     }
     uint32_t color;
@@ -435,21 +448,13 @@ void CKmlWriter::iconLines(std::string &s, const char *scale, int quality, int s
     }
     // Images exist for 0 to 99 satellites.
     const int icon = sats > kMaxIconCount ? kMaxIconCount : sats;
-    tabs(s, 3);
-    s += "<color>";
-    putHex(s, color);
-    s += "</color>\r\n\t\t\t<scale>";
-    s += scale;
-    s += "</scale>\r\n";
-    line(s, 3, "<Icon>");
-    tabs(s, 3);
-    s += "<href>";
+    openIconHref(s, color, scale);
     s += kIconsFolder;
     s += '/';
     s += prefix;
     putInt(s, icon);
-    s += ".png</href>\r\n";
-    line(s, 3, "</Icon>");
+    s += ".png";
+    closeIconHref(s);
 }
 
 size_t CKmlWriter::writeEpoch(std::string &s, const NemaEpoch &cur, const NemaEpoch &prev, bool first)
