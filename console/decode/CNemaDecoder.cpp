@@ -79,12 +79,9 @@ QString satelliteKey(int system, int prn)
 // Time to first fix: the first GGA with a fix after a restart banner stops the clock.
 void runTtffClock(quint8 quality)
 {
-    if (ttffStart.isValid() && ttffMs < 0 && quality != 0) {
-        int ms = ttffStart.msecsTo(ttffClock());
-        if (ms < 0) // the measurement crossed midnight
-            ms += 24 * 3600 * 1000;
-        ttffMs = ms;
-        ttffStart = QTime();
+    if (ttffStart >= 0 && ttffMs < 0 && isFixQuality(quality)) {
+        ttffMs = double(ttffClock() - ttffStart);
+        ttffStart = -1;
     }
 }
 
@@ -132,6 +129,7 @@ bool CNemaDecoder::acceptSentence(const QString &line)
     if (isRestartBanner(line)) {
         ttffStart = ttffClock();
         ttffMs = -1.0;
+        ++ttffBanners;
     }
     return noteSentence(line, sentenceType(line), typeSeen);
 }

@@ -1,11 +1,24 @@
 #include "ReceiverState.h"
 
+#include <QElapsedTimer>
+
 quint8 runMode = 255;
 QString replayEpochMarker = QStringLiteral("RMC");
 int markerSeen = 0;
-QTime ttffStart;
+qint64 ttffStart = -1;
 double ttffMs = -1.0;
-QTime (*ttffClock)() = &QTime::currentTime;
+quint32 ttffBanners = 0;
+qint64 (*ttffClock)() = &monotonicMs;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
 
 NmeaHistory NmeaEpochHistory;
 DebugHistory DebugEpochHistory;

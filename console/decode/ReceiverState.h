@@ -8,7 +8,6 @@
 #include "NmeaEpoch.h"
 
 #include <QString>
-#include <QTime>
 
 #include <memory>
 
@@ -85,13 +84,23 @@ extern QString replayEpochMarker;
 // cleared by the map view.
 extern int markerSeen;
 
-// Time-to-first-fix clock, owned by the NMEA decoder: started by a restart banner (ttffStart valid),
-// stopped by the first fix after it (ttffMs >= 0, ttffStart invalid again).
-extern QTime ttffStart;
+// Time-to-first-fix clock, owned by the NMEA decoder: started by a restart banner (ttffStart >= 0,
+// milliseconds of ttffClock), stopped by the first fix after it (ttffMs >= 0, ttffStart -1 again).
+// ttffBanners counts the banners seen, so a tool can tell whether one came since its own reset.
+extern qint64 ttffStart;
 extern double ttffMs;
+extern quint32 ttffBanners;
 
-// Source of the time of day for the TTFF clock. Tests replace it; everyone else leaves it alone.
-extern QTime (*ttffClock)();
+// Monotonic milliseconds for the TTFF clock (a change of the time of day cannot shift a TTFF).
+// Tests replace it; everyone else leaves it alone.
+extern qint64 (*ttffClock)();
+qint64 monotonicMs();
+
+// A GGA fix quality that reports a position: set and not 0.
+inline bool isFixQuality(quint8 quality)
+{
+    return quality != 0 && quality != UnsetByte;
+}
 
 // Newest decoded NMEA epochs, pushed by the text routing and rebuilt by the replay. Views read
 // entry 300 when NMEAMessageReceived() tells them to.

@@ -7,8 +7,8 @@
 namespace
 {
 
-QTime fakeNow;
-QTime fakeClock()
+qint64 fakeNow;
+qint64 fakeClock()
 {
     return fakeNow;
 }
@@ -49,12 +49,12 @@ private slots:
         runMode = 1;
         replayEpochMarker = QStringLiteral("RMC");
         markerSeen = 0;
-        ttffStart = QTime();
+        ttffStart = -1;
         ttffMs = -1.0;
-        fakeNow = QTime(10, 0, 0);
+        fakeNow = 36000000;
         ::ttffClock = &fakeClock;
     }
-    void cleanup() { ::ttffClock = &QTime::currentTime; }
+    void cleanup() { ::ttffClock = &monotonicMs; }
 
     void checkSentence_data()
     {
@@ -495,22 +495,25 @@ private slots:
         CNemaDecoder d;
         QCOMPARE(run(d, {fix})[0].ttffMs, -1.0); // no banner yet
         run(d, {QStringLiteral("RV330 boot\r\n")});
-        QVERIFY(ttffStart.isValid());
-        fakeNow = fakeNow.addMSecs(1500);
+        QVERIFY(ttffStart >= 0);
+        fakeNow += 1500;
         QCOMPARE(run(d, {noFix})[0].ttffMs, -1.0);
-        fakeNow = fakeNow.addMSecs(500);
+        fakeNow += 500;
         QCOMPARE(run(d, {fix})[0].ttffMs, 2000.0);
-        fakeNow = fakeNow.addMSecs(1000);
+        fakeNow += 1000;
         QCOMPARE(run(d, {fix})[0].ttffMs, 2000.0);
         // "COM" after the start of a line is a banner too; at the start it is not.
         run(d, {QStringLiteral("COM1 115200\r\n")});
         QCOMPARE(ttffMs, 2000.0);
         run(d, {QStringLiteral("$CFG,COM2\r\n")});
         QCOMPARE(ttffMs, -1.0);
-        // Across midnight.
-        fakeNow = QTime(23, 59, 59, 500);
+        // Banners are counted; a GGA whose quality field is empty is no fix.
+        const quint32 banners = ttffBanners;
         run(d, {QStringLiteral("RV330\r\n")});
-        fakeNow = QTime(0, 0, 1);
+        QCOMPARE(ttffBanners, banners + 1);
+        fakeNow += 1500;
+        QCOMPARE(run(d, {nmeaText("GPGGA,123519,4807.038,N,01131.000,E,,08,0.9,545.4,M,46.9,M,,")})[0].ttffMs,
+                 -1.0);
         QCOMPARE(run(d, {fix})[0].ttffMs, 1500.0);
     }
 

@@ -122,7 +122,7 @@ private slots:
     {
         runMode = 1;
         replayEpochMarker = QStringLiteral("RMC");
-        ttffClock = &QTime::currentTime;
+        ttffClock = &monotonicMs;
     }
 
     // One session the way a console uses the receiver: read epochs, query, set, reset, reconnect.

@@ -11,14 +11,14 @@
 namespace
 {
 
-QTime fakeNow;
-QTime fakeClock()
+qint64 fakeNow;
+qint64 fakeClock()
 {
     return fakeNow;
 }
 void setClock(double t)
 {
-    fakeNow = QTime(1, 0).addMSecs(int(std::lround(t * 1000)));
+    fakeNow = 3600000 + std::lround(t * 1000);
 }
 
 SimSettings settings(quint64 seed = 7)
@@ -68,10 +68,10 @@ private slots:
         ttffClock = &fakeClock;
         runMode = 1;
         replayEpochMarker = QStringLiteral("RMC");
-        ttffStart = QTime();
+        ttffStart = -1;
         ttffMs = -1.0;
     }
-    void cleanup() { ttffClock = &QTime::currentTime; }
+    void cleanup() { ttffClock = &monotonicMs; }
 
     // Live, the console ends an epoch at GGA; replayed with the marker RMC, at RMC. Either way each
     // epoch holds every sentence type (live: from the second epoch on, RMC arriving after GGA).
@@ -146,7 +146,7 @@ private slots:
             QCOMPARE(d.pdataCount, 32);
         }
         // Nothing in normal output looks like a restart banner to the console.
-        QVERIFY(!ttffStart.isValid());
+        QVERIFY(ttffStart < 0);
     }
 
     // CFGNMEA h30 / h40: no system or signal ids; the console still finds every constellation,
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(banner.contains("\r\nRV330"));
         setClock(resetAt);
         router.readBlock(joined(answer));
-        QVERIFY(ttffStart.isValid());
+        QVERIFY(ttffStart >= 0);
 
         int firstFix = -1;
         for (int t = 4; t < 16; ++t) {
