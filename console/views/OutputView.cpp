@@ -5,20 +5,24 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBrowser>
 
 OutputView::OutputView(QWidget *parent)
-    : QSplitter(Qt::Vertical, parent), m_display(new QTextBrowser(this)), m_cmdLine(new QLineEdit(this)),
+    : QSplitter(Qt::Vertical, parent), m_display(new QPlainTextEdit(this)), m_cmdLine(new QLineEdit(this)),
       m_scrollBar(m_display->verticalScrollBar()), m_buffer(m_display->document())
 {
     setObjectName(QStringLiteral("OutputView"));
-    m_display->setLineWrapMode(QTextEdit::NoWrap);
+    // A plain-text layout lays out only the lines that change; the rich-text one
+    // walked the whole document on every insert.
+    m_display->setReadOnly(true);
+    m_display->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_display->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_display->setContextMenuPolicy(Qt::NoContextMenu);
     m_display->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_display->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_display->setFont(OutputBuffer::outputFont(m_buffer.fontSize()));
-    m_display->setCurrentFont(OutputBuffer::outputFont(m_buffer.fontSize()));
+    setDisplayFont();
     addWidget(m_display);
     setStretchFactor(0, 1);
 
@@ -62,7 +66,7 @@ void OutputView::appendText(const QString &text)
     if (m_buffer.append(text) == OutputBuffer::ToHold)
         return;
     showDisplayEnd();
-    m_display->setCurrentFont(OutputBuffer::outputFont(m_buffer.fontSize()));
+    setDisplayFont();
     // The newest line, from its beginning.
     m_scrollBar->setValue(m_scrollBar->maximum());
     m_display->horizontalScrollBar()->setValue(0);
@@ -73,6 +77,13 @@ void OutputView::showDisplayEnd()
     QTextCursor cursor = m_display->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_display->setTextCursor(cursor);
+}
+
+void OutputView::setDisplayFont()
+{
+    QTextCharFormat format;
+    format.setFont(OutputBuffer::outputFont(m_buffer.fontSize()));
+    m_display->setCurrentCharFormat(format);
 }
 
 void OutputView::clearTextBrower()

@@ -9,7 +9,7 @@
 class QAction;
 class QLineEdit;
 class QScrollBar;
-class QTextBrowser;
+class QPlainTextEdit;
 
 // The raw text the receiver sends, shown as it arrives, with a command line
 // under it that keeps a searchable history.
@@ -29,7 +29,7 @@ public:
     explicit OutputView(QWidget *parent = nullptr);
 
     // For tests and for the main window's own wiring.
-    QTextBrowser *display() const { return m_display; }
+    QPlainTextEdit *display() const { return m_display; }
     QLineEdit *commandLine() const { return m_cmdLine; }
     const CommandHistory &commandHistory() const { return m_history; }
     const OutputBuffer &outputBuffer() const { return m_buffer; }
@@ -63,8 +63,9 @@ protected:
 
 private:
     void showDisplayEnd();
+    void setDisplayFont();
 
-    QTextBrowser *m_display;
+    QPlainTextEdit *m_display;
     QLineEdit *m_cmdLine;
     CommandHistory m_history;
     QScrollBar *m_scrollBar;

@@ -19,7 +19,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 // The main window as a user meets it: its actions, sub-windows, layout reset, reset commands and

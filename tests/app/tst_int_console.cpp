@@ -19,7 +19,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 
 #include <memory>
 #include <sys/resource.h>

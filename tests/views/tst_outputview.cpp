@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 
 namespace
 {
@@ -248,7 +248,7 @@ void TestOutputView::actionsAndMenu()
     QCOMPARE(view.orientation(), Qt::Vertical);
     QCOMPARE(view.contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(view.display()->contextMenuPolicy(), Qt::NoContextMenu);
-    QCOMPARE(view.display()->lineWrapMode(), QTextEdit::NoWrap);
+    QCOMPARE(view.display()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(view.display()->document()->maximumBlockCount(), OutputBuffer::MaxBlocks);
 
     QStringList texts;
