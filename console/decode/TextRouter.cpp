@@ -59,31 +59,13 @@ void TextRouter::dispatchText(const char *text)
     const int length = int(std::strlen(text));
     if (length == 0)
         return;
-    // A "\r" left at the end of the previous block may pair with a "\n" at the start of this one.
-    int from = qMax(0, lineBuffer.size() - 1);
-    lineBuffer.append(QString::fromUtf8(text, length));
+    lineBuffer.text().append(QString::fromUtf8(text, length));
 
     static const QMetaMethod rawSignal = QMetaMethod::fromSignal(&TextRouter::rawTextReceived);
     if (isSignalConnected(rawSignal))
         emit rawTextReceived(QByteArray(text, length));
 
-    // Lines are taken from the front with a cursor and the consumed text removed once, so a block
-    // of many lines costs one pass.
-    const QChar *chars = lineBuffer.constData();
-    const int size = lineBuffer.size();
-    int start = 0;
-    for (int i = from; i + 1 < size; ++i) {
-        if (chars[i].unicode() != '\r' || chars[i + 1].unicode() != '\n')
-            continue;
-        const int end = i + 2;
-        offerLine(QString(chars + start, end - start));
-        start = end;
-        i = end - 1;
-    }
-    if (start > 0)
-        lineBuffer.remove(0, start);
-    if (lineBuffer.size() > LineBufferLimit)
-        lineBuffer.remove(0, lineBuffer.size() - LineBufferKeep);
+    lineBuffer.takeLines([this](const QChar *line, int size) { offerLine(QString(line, size)); });
 
     static const QMetaMethod recordSignal = QMetaMethod::fromSignal(&TextRouter::textDispatched);
     if (isSignalConnected(recordSignal))

@@ -3,6 +3,7 @@
 
 #include "CDebugDecoder.h"
 #include "CNemaDecoder.h"
+#include "LineSplitter.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -21,12 +22,10 @@ class TextRouter : public QObject
 {
     Q_OBJECT
 public:
-    // lineBuffer bound: once text without "\r\n" grows past LineBufferLimit characters, only its
-    // newest LineBufferKeep characters are kept. Nothing that long can be a sentence the decoders
-    // parse (they skip lines of 1024 characters or more), and the newest characters may still begin
-    // the next good line.
-    static constexpr int LineBufferLimit = 1048576;
-    static constexpr int LineBufferKeep = CAsciiDecoder::MaxSentenceLength - 1;
+    // Bound of the text not yet ended by "\r\n" (see LineSplitter).
+    static constexpr int LineBufferLimit = LineSplitter<QString>::Limit;
+    static constexpr int LineBufferKeep = LineSplitter<QString>::Keep;
+    static_assert(LineBufferKeep == CAsciiDecoder::MaxSentenceLength - 1, "decoders skip longer lines");
 
     explicit TextRouter(QObject *parent = nullptr);
     ~TextRouter() override;
@@ -45,7 +44,7 @@ public:
     void dispatchText(const char *text);
 
     // Text received but not yet ended by "\r\n".
-    const QString &pendingText() const { return lineBuffer; }
+    const QString &pendingText() const { return lineBuffer.text(); }
 
     CNemaDecoder nmeaDecoder;
     CDebugDecoder debugDecoder;
@@ -64,7 +63,7 @@ private:
 
     std::unique_ptr<CQRVBinTrstor> frameTranslator;
     std::unique_ptr<char[]> textBuffer; // CQRVBinTrstor::OutputCapacity bytes
-    QString lineBuffer;
+    LineSplitter<QString> lineBuffer;
 };
 
 #endif // TEXTROUTER_H
