@@ -302,6 +302,64 @@ def draw_app_icon(d):
     d.ellipse(box(24, 8, 29, 13), fill=ORANGE)
 
 
+def draw_system(colour):
+    def draw(d):
+        d.ellipse(box(5, 5, 27, 27), fill=colour + (255,), outline=INK, width=w(1))
+    return draw
+
+
+def draw_magnifier(d, sign=None):
+    d.line(pts((19, 19), (28, 28)), fill=INK, width=w(4))
+    d.ellipse(box(3, 3, 21, 21), fill=WHITE, outline=INK, width=w(2.5))
+    if sign:
+        d.line(pts((7.5, 12), (16.5, 12)), fill=BLUE, width=w(2.5))
+        if sign == "+":
+            d.line(pts((12, 7.5), (12, 16.5)), fill=BLUE, width=w(2.5))
+
+
+def draw_zoom(d):
+    draw_magnifier(d)
+    for a, b in (((7, 10), (7, 7)), ((7, 7), (10, 7)), ((17, 14), (17, 17)), ((17, 17), (14, 17))):
+        d.line(pts(a, b), fill=BLUE, width=w(2))
+
+
+def draw_tcenter(d):
+    d.line(pts((16, 2), (16, 30)), fill=GREY, width=w(1.5))
+    d.line(pts((2, 16), (30, 16)), fill=GREY, width=w(1.5))
+    d.ellipse(box(9, 9, 23, 23), outline=INK, width=w(1.5))
+    d.ellipse(box(13, 13, 19, 19), fill=RED)
+
+
+def draw_footprint(d):
+    for x, y, c in ((7, 25, BLUE), (12, 20, BLUE), (16, 15, GREEN), (21, 11, GREEN), (26, 6, RED)):
+        d.ellipse(box(x - 2.5, y - 2.5, x + 2.5, y + 2.5), fill=c)
+
+
+def draw_tclear(d):
+    for x, y in ((9, 12), (14, 9), (12, 17)):
+        d.ellipse(box(x - 2, y - 2, x + 2, y + 2), fill=BLUE)
+    d.line(pts((15, 15), (27, 27)), fill=RED, width=w(3.5))
+    d.line(pts((27, 15), (15, 27)), fill=RED, width=w(3.5))
+
+
+# Sky plot check boxes: the constellations' disc colours.
+SYSTEM_ICONS = {
+    "gpscolor": draw_system((0, 240, 0)),
+    "bd2color": draw_system((255, 153, 51)),
+    "glocolor": draw_system((51, 153, 255)),
+    "galcolor": draw_system((220, 205, 80)),
+}
+
+# Scatter view buttons, under their own resource prefix.
+RECTRA_ICONS = {
+    "zoom-out": lambda d: draw_magnifier(d, "-"),
+    "zoom-in": lambda d: draw_magnifier(d, "+"),
+    "zoom": draw_zoom,
+    "tCenter": draw_tcenter,
+    "footprint": draw_footprint,
+    "tClear": draw_tclear,
+}
+
 ICONS = {
     "connect": draw_connect,
     "disconnect": draw_disconnect,
@@ -335,6 +393,7 @@ ICONS = {
     "replay": draw_replay,
     "customcmd": draw_customcmd,
     "CEP": draw_cep,
+    **SYSTEM_ICONS,
 }
 
 
@@ -364,6 +423,9 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for name, draw in ICONS.items():
         render(draw, SIZE).save(os.path.join(OUT, name + ".png"), optimize=True)
+    os.makedirs(os.path.join(OUT, "RecTraView"), exist_ok=True)
+    for name, draw in RECTRA_ICONS.items():
+        render(draw, SIZE).save(os.path.join(OUT, "RecTraView", name + ".png"), optimize=True)
     render(draw_app_icon, 64).save(os.path.join(OUT, "NivaroIcon.png"), optimize=True)
     splash().save(os.path.join(OUT, "brevant.png"), optimize=True)
     # The resource file lists exactly what was drawn.
@@ -372,8 +434,11 @@ def main():
         qrc.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n")
         for n in names:
             qrc.write("    <file>images/%s.png</file>\n" % n)
+        qrc.write("  </qresource>\n  <qresource prefix=\"/RecTraView\">\n")
+        for n in sorted(RECTRA_ICONS, key=str.lower):
+            qrc.write("    <file alias=\"images/%s.png\">images/RecTraView/%s.png</file>\n" % (n, n))
         qrc.write("  </qresource>\n</RCC>\n")
-    print("wrote %d pictures to %s" % (len(names), OUT), file=sys.stderr)
+    print("wrote %d pictures to %s" % (len(names) + len(RECTRA_ICONS), OUT), file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "DebugInfoView.h"
 
+#include "ChannelRowTexts.h"
+#include "ReceiverState.h"
 #include "WindowProtocol.h"
 
 #include <QHeaderView>
@@ -47,7 +49,19 @@ DebugInfoView::DebugInfoView(QWidget *parent) : QTableWidget(parent)
     }
 }
 
-void DebugInfoView::updateChannels() {}
+void DebugInfoView::updateChannels()
+{
+    const DebugEpoch &epoch = DebugEpochHistory.newest();
+    for (int r = 0; r < ChannelCount; ++r) {
+        const QStringList texts = channelRowTexts(epoch.channels[r]);
+        for (int c = 0; c < ColumnCount; ++c) {
+            // Items are reused; an unchanged cell is not touched, so the view repaints only what moved.
+            QTableWidgetItem *cell = item(r, c);
+            if (cell->text() != texts[c])
+                cell->setText(texts[c]);
+        }
+    }
+}
 
 void DebugInfoView::closeEvent(QCloseEvent *event)
 {

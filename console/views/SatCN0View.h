@@ -16,5 +16,10 @@ signals:
     void windowHided(int id);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    int W = 0;
+    int H = 0;
 };
