@@ -2,9 +2,13 @@
 //
 //   nivaro-cli translate [FILE|-]
 //   nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]
+//   nivaro-cli index [--summary] [--epoch N [--decode]] LOG
 
+#include "EpochIndexer.h"
 #include "EpochJson.h"
 #include "ReceiverState.h"
+#include "ReplayReader.h"
+#include "ReplayWindow.h"
 #include "TextRouter.h"
 
 #include <QByteArray>
@@ -12,8 +16,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -21,11 +27,13 @@ namespace
 constexpr int ExitUsage = 2;
 constexpr int ExitUnreadable = 2;
 constexpr int ExitWriteFailed = 1;
+constexpr int ExitNoMarker = 3;
 constexpr size_t ReadSize = 4 << 20;
 
 const char Usage[] =
     "usage: nivaro-cli translate [FILE|-]\n"
     "       nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]\n"
+    "       nivaro-cli index [--summary] [--epoch N [--decode]] LOG\n"
     "\n"
     "translate  writes the text the console dispatches for the input: binary diagnostic\n"
     "           frames become text lines, everything else passes unchanged.\n"
@@ -34,6 +42,12 @@ const char Usage[] =
     "           the epochs of each type from 0. Without --replay-marker the input is decoded as\n"
     "           received in real time (GGA ends an epoch); with it, as a replayed log whose\n"
     "           epochs end with the given sentence.\n"
+    "index      splits LOG into replay epochs as the console's replay does and prints\n"
+    "           {\"marker\",\"markerIsGGA\",\"replayEpochMarker\",\"epochs\",\"bytes\"}, then\n"
+    "           {\"epoch\":K,\"start\":S,\"end\":E} per epoch (bytes [S, E)). --summary prints the\n"
+    "           first line only; --epoch N writes the bytes of epoch N (1..epochs), with\n"
+    "           --decode the records the replay shows for it, as decode prints them.\n"
+    "           Exit 3 when LOG holds no split marker.\n"
     "Reads standard input when FILE is '-' or missing.\n";
 
 // Decoder diagnostics belong in the console's log; here they would only bury the output.
@@ -143,6 +157,97 @@ int runDecode(const char *path, const char *marker)
     return readOk ? 0 : ExitUnreadable;
 }
 
+int runIndex(int argc, char **argv)
+{
+    bool summary = false;
+    bool decode = false;
+    long long epoch = 0;
+    const char *path = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (std::strcmp(arg, "--summary") == 0) {
+            summary = true;
+        } else if (std::strcmp(arg, "--decode") == 0) {
+            decode = true;
+        } else if (std::strcmp(arg, "--epoch") == 0 && i + 1 < argc) {
+            char *end = nullptr;
+            epoch = std::strtoll(argv[++i], &end, 10);
+            if (*end != '\0' || epoch < 1) {
+                std::fprintf(stderr, "nivaro-cli: --epoch takes an epoch number from 1, not %s\n", argv[i]);
+                return ExitUsage;
+            }
+        } else if (arg[0] == '-' || path) {
+            std::fprintf(stderr, "nivaro-cli: unexpected %s\n%s", arg, Usage);
+            return ExitUsage;
+        } else {
+            path = arg;
+        }
+    }
+    if (!path || (decode && epoch == 0)) {
+        std::fputs(Usage, stderr);
+        return ExitUsage;
+    }
+
+    std::vector<qint64> &index = EpochIndex;
+    const EpochIndexer::Outcome outcome = EpochIndexer::run(QString::fromLocal8Bit(path), index, nullptr, {});
+    if (outcome.marker.isEmpty() && outcome.errorTitle == QLatin1String("Load file")) {
+        std::fprintf(stderr, "nivaro-cli: %s\n", outcome.errorText.toLocal8Bit().constData());
+        return ExitNoMarker;
+    }
+    if (!outcome.errorText.isEmpty()) {
+        std::fprintf(stderr, "nivaro-cli: %s: %s\n", path, outcome.errorText.toLocal8Bit().constData());
+        return ExitUnreadable;
+    }
+    const long long epochs = qint64(index.size()) - 2;
+    if (epoch > 0) {
+        if (epoch > epochs) {
+            std::fprintf(stderr, "nivaro-cli: %s has %lld epochs\n", path, epochs);
+            return ExitUsage;
+        }
+        ReplayReader reader(index);
+        reader.setFileName(QString::fromLocal8Bit(path));
+        QByteArray text;
+        if (!reader.readEpoch(epoch, text)) {
+            std::fprintf(stderr, "nivaro-cli: %s\n", reader.errorText().toLocal8Bit().constData());
+            return ExitUnreadable;
+        }
+        if (!decode) {
+            if (std::fwrite(text.constData(), 1, size_t(text.size()), stdout) != size_t(text.size()) ||
+                std::fflush(stdout) != 0) {
+                std::fprintf(stderr, "nivaro-cli: cannot write the output: %s\n", std::strerror(errno));
+                return ExitWriteFailed;
+            }
+            return 0;
+        }
+        runMode = 2;
+        replayEpochMarker = QString::fromLatin1(outcome.replayEpochMarker);
+        CNemaDecoder nmea;
+        CDebugDecoder debug;
+        ReplayWindow::decodeText(text, nmea, debug);
+        EpochJsonWriter writer(stdout);
+        writer.writeNmea(epoch, nmea.currentEpoch());
+        writer.writeDebug(epoch, debug.currentEpoch());
+        if (!writer.flush()) {
+            std::fprintf(stderr, "nivaro-cli: cannot write the output: %s\n", std::strerror(errno));
+            return ExitWriteFailed;
+        }
+        return 0;
+    }
+    std::printf("{\"marker\":\"%s\",\"markerIsGGA\":%s,\"replayEpochMarker\":\"%s\",\"epochs\":%lld,"
+                "\"bytes\":%lld}\n",
+                outcome.marker.constData(), outcome.markerIsGGA ? "true" : "false",
+                outcome.replayEpochMarker.constData(), epochs, (long long)outcome.fileSize);
+    if (!summary)
+        for (size_t k = 1; k + 1 < index.size(); ++k)
+            std::printf("{\"epoch\":%zu,\"start\":%lld,\"end\":%lld}\n", k, (long long)index[k],
+                        (long long)index[k + 1]);
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "nivaro-cli: cannot write the output: %s\n", std::strerror(errno));
+        return ExitWriteFailed;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,6 +265,8 @@ int main(int argc, char **argv)
         std::fputs(Usage, stdout);
         return 0;
     }
+    if (std::strcmp(command, "index") == 0)
+        return runIndex(argc, argv);
     const char *marker = nullptr;
     const char *path = nullptr;
     for (int i = 2; i < argc; ++i) {

@@ -98,6 +98,21 @@ def draw_save(d):
         d.line(pts((10, y), (22, y)), fill=GREY, width=w(1))
 
 
+def draw_save_cancel(d):
+    draw_save(d)
+    d.ellipse(box(15, 15, 31, 31), fill=RED)
+    d.line(pts((19, 19), (27, 27)), fill=WHITE, width=w(2.2))
+    d.line(pts((27, 19), (19, 27)), fill=WHITE, width=w(2.2))
+
+
+def draw_track(d):
+    # A red track line over a light map tile, ending at the position ring.
+    d.rounded_rectangle(box(2, 4, 30, 28), radius=s(2), fill=PAPER, outline=GREY, width=w(1))
+    d.line(pts((2, 20), (30, 14)), fill=LIGHT_BLUE, width=w(2))
+    d.line(pts((5, 25), (10, 18), (15, 20), (20, 12), (25, 10)), fill=RED, width=w(2), joint="curve")
+    d.ellipse(box(22, 7, 28, 13), fill=BLUE, outline=WHITE, width=w(1))
+
+
 def draw_satellite(d):
     # Body, two solar wings and a dish.
     for x0, x1 in ((1, 10), (22, 31)):
@@ -364,6 +379,8 @@ ICONS = {
     "connect": draw_connect,
     "disconnect": draw_disconnect,
     "save": draw_save,
+    "save_cancel": draw_save_cancel,
+    "track": draw_track,
     "satellite": draw_satellite,
     "table": draw_table,
     "output": draw_output,

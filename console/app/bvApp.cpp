@@ -1,9 +1,16 @@
 #include "bvApp.h"
 
 #include "AppInfo.h"
+#include "DataRecorder.h"
 #include "DeviceMonitor.h"
+#include "GoToEpochDialog.h"
+#include "LoadingFileDlg.h"
 #include "MachineId.h"
 #include "PortSettingDlg.h"
+#include "ReplayControls.h"
+#include "ReplayReader.h"
+#include "ReplayWindow.h"
+#include "SaveDataDlg.h"
 #include "SerialLink.h"
 #include "SettingsCheck.h"
 
@@ -25,6 +32,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,6 +93,16 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     createStatusBar();
 
     textRouter = new TextRouter(this);
+    recorder.reset(new DataRecorder);
+    replayReader.reset(new ReplayReader(EpochIndex));
+    replayWindow.reset(new ReplayWindow(*replayReader, textRouter->nmeaDecoder, textRouter->debugDecoder));
+    replayWindow->epochText = [this](const QByteArray &text) {
+        messagesView->feedData(text.constData());
+        recTraView->feedData(text.constData());
+    };
+    replayWindow->forwardText = [this](const QByteArray &text) {
+        outputView->appendText(QString::fromLatin1(text));
+    };
     serialLink = new SerialLink(this);
     deviceMonitor = new DeviceMonitor(this);
 
@@ -141,6 +160,7 @@ bvApp::~bvApp()
     // Stop the data path before the windows it feeds are destroyed.
     readTimer.stop();
     clockTimer.stop();
+    stopRecording();
     serialLink->close();
 }
 
@@ -648,6 +668,7 @@ void bvApp::saveWindowGeometry(int windowId)
 
 void bvApp::closeEvent(QCloseEvent *event)
 {
+    stopRecording();
     appSettings->setValue("Language/type", language);
     appSettings->setValue("Machine/macID", currentMachineId());
     appSettings->setValue("Machine/version", AppInfo::buildNumber);
@@ -693,9 +714,7 @@ void bvApp::connectPort()
             setConnectActionState(false);
             return;
         }
-        // Replay is not part of this build yet: leaving replay is all there is to stop.
-        runMode = 0;
-        playState = 255;
+        stopReplay();
         playToolBar->hide();
         setReplayActionsEnabled(true);
     }
@@ -768,16 +787,7 @@ void bvApp::closeSerialPort()
     connected = false;
     runMode = 0;
     setConnectActionState(false);
-    if (recording) {
-        // Recording arrives with the recorder; here only its state is left.
-        recording = false;
-        QAction *save = action("action_Save_Data");
-        save->setChecked(false);
-        save->setText(tr("save data"));
-        save->setIconText(tr("save data"));
-        save->setToolTip(tr("save data"));
-        save->setIcon(QIcon(":/images/save.png"));
-    }
+    stopRecording();
     emit dgnssClient->sendComState(false);
     emit ttffMeter->sendComState(false);
     emit portStateChanged(false);
@@ -934,8 +944,8 @@ void bvApp::refreshStatusBar()
         setWindowTitle(QString(AppInfo::mainWindowTitle) + " - " + portName);
 
     QString save = tr("not save");
-    if (recording) {
-        switch (saveMode) {
+    if (isRecording()) {
+        switch (recorder->mode()) {
         case 0:
             save = tr("default");
             break;
@@ -998,7 +1008,7 @@ void bvApp::refreshStatusBar()
                                  : QString("-1/0"));
 
     if (playToolBar->isVisible() && runMode == 2 && !sliderPressed)
-        playSlider->setValue(currentEpoch);
+        playSlider->setValue(int(qMin<qint64>(currentEpoch, INT_MAX)));
 }
 
 void bvApp::onTimeUpdate()
@@ -1007,13 +1017,6 @@ void bvApp::onTimeUpdate()
 }
 
 // --- Parts that arrive later: they do the least, and say so where a user would wonder ------------
-
-void bvApp::saveFile()
-{
-    QAction *save = action("action_Save_Data");
-    save->setChecked(false);
-    statusBar()->showMessage(tr("Recording is not available in this build."), 5000);
-}
 
 void bvApp::clearLanguageSet()
 {
@@ -1033,25 +1036,413 @@ void bvApp::sendCommand() {}
 
 void bvApp::about() {}
 
-void bvApp::onLoadData() {}
-
-void bvApp::onTimer() {}
-
-void bvApp::onPlay() {}
-
-void bvApp::onPause() {}
-
-void bvApp::onFastForward() {}
-
-void bvApp::onFastBackward() {}
-
-void bvApp::onResetPlay() {}
-
-void bvApp::onGoToEpoch() {}
-
 void bvApp::onXModem() {}
 
 void bvApp::onGEPlugins() {}
+
+void bvApp::onChangeLanguage(int type)
+{
+    language = type;
+}
+
+// --- Recording -----------------------------------------------------------------------------------
+
+bool bvApp::isRecording() const
+{
+    return recorder->isRecording();
+}
+
+void bvApp::saveFile()
+{
+    QAction *save = action("action_Save_Data");
+    if (!connected) {
+        save->setCheckable(false);
+        QMessageBox::warning(this, uiText("Save Data"), tr("The serial port is not open!"));
+        return;
+    }
+    if (isRecording()) {
+        stopRecording();
+        refreshStatusBar();
+        return;
+    }
+    SaveDataDlg dialog(this);
+    const QPointer<bvApp> alive(this);
+    const int answer = dialog.exec();
+    if (!alive)
+        return;
+    setSaveActionState(false);
+    if (answer != QDialog::Accepted)
+        return;
+    if (dialog.filePath().isEmpty()) {
+        QMessageBox::warning(this, uiText("Save Data"), tr("The file path can't be empty"));
+        refreshStatusBar();
+        return;
+    }
+    startRecording(dialog.filePath(), dialog.mode(), dialog.limit());
+}
+
+bool bvApp::startRecording(const QString &path, int mode, qint64 limit)
+{
+    if (!connected) {
+        QMessageBox::warning(this, uiText("Save Data"), tr("The serial port is not open!"));
+        return false;
+    }
+    stopRecording();
+    if (mode != DataRecorder::DefaultMode && limit <= 0) {
+        QMessageBox::warning(this, uiText("Save Data"), tr("Too Small"));
+        return false;
+    }
+    if (mode != DataRecorder::DefaultMode && DataRecorder::splitFilesExist(path)) {
+        // Numbered files are replaced one after the other without another word; ask once here.
+        const QPointer<bvApp> alive(this);
+        const auto answer = QMessageBox::question(this, uiText("Save Data"),
+                                                  tr("%1 exists. Replace it and the numbered files after it?")
+                                                      .arg(DataRecorder::splitFileName(path, 1)),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (!alive || answer != QMessageBox::Yes)
+            return false;
+    }
+    if (!recorder->start(path, mode, limit)) {
+        QMessageBox::warning(this, uiText("Save Data"), recorder->errorString());
+        refreshStatusBar();
+        return false;
+    }
+    connect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched, Qt::UniqueConnection);
+    setSaveActionState(true);
+    refreshStatusBar();
+    return true;
+}
+
+void bvApp::stopRecording()
+{
+    disconnect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched);
+    const bool wasRecording = recorder->isRecording();
+    if (!recorder->stop())
+        warnLater(uiText("Save Data"), recorder->errorString());
+    if (wasRecording)
+        setSaveActionState(false);
+}
+
+void bvApp::onTextDispatched(const QByteArray &block)
+{
+    if (recorder->recordText(block))
+        return;
+    // The recording ended itself (disk full, a split file that cannot be opened).
+    disconnect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched);
+    setSaveActionState(false);
+    warnLater(uiText("Save Data"), recorder->errorString());
+}
+
+void bvApp::setSaveActionState(bool recordingOn)
+{
+    QAction *save = action("action_Save_Data");
+    const QString text = recordingOn ? tr("Cancel") : uiText("Save Data");
+    save->setCheckable(recordingOn);
+    save->setChecked(recordingOn);
+    save->setText(text);
+    save->setIconText(text);
+    save->setToolTip(recordingOn ? tr("Cancel: %1").arg(recorder->fileName()) : text);
+    save->setIcon(QIcon(recordingOn ? ":/images/save_cancel.png" : ":/images/save.png"));
+}
+
+void bvApp::warnLater(const QString &title, const QString &text)
+{
+    qWarning().noquote() << title << text;
+    refreshStatusBar();
+    QMetaObject::invokeMethod(
+        this, [this, title, text] { QMessageBox::warning(this, title, text); }, Qt::QueuedConnection);
+}
+
+// --- Replay --------------------------------------------------------------------------------------
+
+void bvApp::onLoadData()
+{
+    QAction *load = action("action_Load_Data");
+    if (runMode == 1) {
+        const QPointer<bvApp> alive(this);
+        const auto answer = QMessageBox::warning(this, tr("Load Log"), tr("stop real time?"),
+                                                 QMessageBox::Yes | QMessageBox::No);
+        if (!alive)
+            return;
+        if (answer != QMessageBox::Yes) {
+            load->setChecked(false);
+            return;
+        }
+        closeSerialPort();
+    }
+    if (runMode == 2) {
+        stopReplay();
+        playToolBar->hide();
+        setReplayActionsEnabled(true);
+        refreshStatusBar();
+        return;
+    }
+    load->setChecked(false);
+    QString folder = appSettings->value("PlayBack/FilePath").toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = ".";
+    const QPointer<bvApp> alive(this);
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("open log file"), folder, tr("log file(*.log)"));
+    if (!alive)
+        return;
+    loadLog(path);
+}
+
+bool bvApp::loadLog(const QString &path)
+{
+    if (runMode == 1)
+        closeSerialPort();
+    if (runMode == 2) {
+        stopReplay();
+        setReplayActionsEnabled(true);
+    }
+    bool loaded = false;
+    if (!path.isEmpty()) {
+        appSettings->setValue("PlayBack/FilePath", QFileInfo(path).absolutePath());
+        appSettings->setValue("PlayBack/FileName", path);
+        LoadingFileDlg dialog(this);
+        const QPointer<bvApp> alive(this);
+        const int result = dialog.run(path, QFileInfo(path).size());
+        if (!alive)
+            return false;
+        const EpochIndexer::Outcome &outcome = dialog.outcome();
+        replayEpochMarker = QString::fromLatin1(outcome.replayEpochMarker);
+        runMode = result == 1 ? 2 : 0;
+        if (!outcome.errorText.isEmpty())
+            QMessageBox::warning(this, outcome.errorTitle, outcome.errorText);
+        loaded = result == 1;
+    }
+    if (loaded) {
+        clearEpochHistory();
+        clearDebugEpochHistory();
+        outputView->clearTextBrower();
+        recTraView->onClearAllTrack();
+        emit textRouter->nmeaDecoder.NMEAMessageReceived();
+        debugInfoView->updateChannels();
+        totalEpochs = qint64(EpochIndex.size()) - 2;
+        replayReader->setFileName(path);
+        replayWindow->setWindow(0, 0);
+        currentEpoch = 0;
+        playState = 255;
+        for (const char *name : {"action_Play", "action_Pause", "actionFast_Forward", "actionFast_Backward",
+                                 "action_ResetPlay", "actionGo_To_Epoch"})
+            action(name)->setEnabled(true);
+        setReplayActionsEnabled(false);
+        QAction *load = action("action_Load_Data");
+        load->setCheckable(true);
+        load->setChecked(true);
+        delete replayTimer;
+        replayTimer = new QTimer(this);
+        connect(replayTimer, &QTimer::timeout, this, &bvApp::onTimer);
+    }
+    refreshStatusBar();
+    playSlider->setRange(1, int(qBound<qint64>(1, totalEpochs, INT_MAX)));
+    playSlider->setSingleStep(1);
+    playToolBar->show();
+    playSpeed = 0;
+    emit trackView->windowStatus();
+    onResetLayout();
+    return loaded;
+}
+
+int bvApp::replayInterval() const
+{
+    return replayTimer && replayTimer->isActive() ? replayTimer->interval() : 0;
+}
+
+bool bvApp::loadWindow(qint64 s, qint64 e)
+{
+    if (!replayWindow->load(s, e)) {
+        replayReadFailed();
+        return false;
+    }
+    currentEpoch = replayWindow->current();
+    return true;
+}
+
+void bvApp::announceReplayEpoch()
+{
+    emit textRouter->nmeaDecoder.NMEAMessageReceived();
+    debugInfoView->updateChannels();
+    refreshStatusBar();
+}
+
+void bvApp::replayReadFailed()
+{
+    // Stop first: a running timer would fail again behind the box.
+    endReplay();
+    refreshStatusBar();
+    QMessageBox::warning(this, replayReader->errorTitle(), replayReader->errorText());
+}
+
+void bvApp::onTimer()
+{
+    qint64 a = currentEpoch + (playState == ReplayControls::FastBackward ? -1 : 1);
+    a = qBound<qint64>(0, a, totalEpochs + 1);
+    if (a == 0 || a > totalEpochs) {
+        resetReplay();
+        refreshStatusBar();
+        return;
+    }
+    if (!loadWindow(qMax<qint64>(a - 300, 0), a))
+        return;
+    announceReplayEpoch();
+    if (a >= totalEpochs || (playState == ReplayControls::FastBackward && a == 1))
+        endReplay();
+}
+
+void bvApp::endReplay()
+{
+    if (replayTimer)
+        replayTimer->stop();
+    for (const char *name : {"action_Play", "actionFast_Forward", "actionFast_Backward", "action_Pause"}) {
+        action(name)->setChecked(false);
+        action(name)->setCheckable(false);
+    }
+    action("actionFast_Forward")->setToolTip(ReplayControls::forwardTip(ReplayControls::NotStarted, 0));
+    action("actionFast_Backward")->setToolTip(ReplayControls::backwardTip(ReplayControls::NotStarted, 0));
+    replayWindow->setWindow(0, 0);
+    currentEpoch = 0;
+    playState = 255;
+    playSpeed = 0;
+    replayReader->dropCache(false);
+}
+
+void bvApp::resetReplay()
+{
+    if (replayTimer)
+        replayTimer->stop();
+    replayWindow->setWindow(0, 0);
+    currentEpoch = 0;
+    playState = 255;
+    clearEpochHistory();
+    clearDebugEpochHistory();
+    outputView->clearTextBrower();
+    recTraView->onClearAllTrack();
+    emit textRouter->nmeaDecoder.NMEAMessageReceived();
+    debugInfoView->updateChannels();
+}
+
+void bvApp::stopReplay()
+{
+    runMode = 0;
+    replayReader->dropCache(false);
+    resetReplay();
+    delete replayTimer;
+    replayTimer = nullptr;
+    replayReader->dropCache(true);
+    replayReader->close();
+    totalEpochs = 0;
+    for (const char *name : {"action_Play", "action_Pause", "actionFast_Forward", "actionFast_Backward"}) {
+        action(name)->setEnabled(false);
+        action(name)->setChecked(false);
+        action(name)->setCheckable(false);
+    }
+    action("action_ResetPlay")->setEnabled(false);
+    action("actionGo_To_Epoch")->setEnabled(false);
+    QAction *load = action("action_Load_Data");
+    load->setChecked(false);
+    load->setCheckable(false);
+}
+
+void bvApp::applyControl(int controlAction)
+{
+    using namespace ReplayControls;
+    if (runMode != 2)
+        return;
+    const Step step = next(quint8(playState), playSpeed, Action(controlAction));
+    if (step.notStarted) {
+        QMessageBox::warning(this, tr("replay"), tr("replay not start"));
+        refreshStatusBar();
+        return;
+    }
+    if (step.resetFirst)
+        resetReplay();
+    playState = step.state;
+    playSpeed = step.speed;
+    const int interval = ReplayControls::interval(step.state, step.speed);
+    if (interval > 0)
+        replayTimer->start(interval);
+    else
+        replayTimer->stop();
+    action("actionFast_Forward")->setToolTip(forwardTip(step.state, step.speed));
+    action("actionFast_Backward")->setToolTip(backwardTip(step.state, step.speed));
+    const char *const names[4] = {"action_Play", "action_Pause", "actionFast_Forward", "actionFast_Backward"};
+    const int checked = checkedAction(step.state);
+    for (int i = 0; i < 4; ++i) {
+        action(names[i])->setCheckable(i == checked);
+        action(names[i])->setChecked(i == checked);
+    }
+    qDebug() << "speed" << playSpeed << interval;
+    refreshStatusBar();
+}
+
+void bvApp::onPlay()
+{
+    applyControl(ReplayControls::Start);
+}
+
+void bvApp::onPause()
+{
+    applyControl(ReplayControls::Pause);
+}
+
+void bvApp::onFastForward()
+{
+    applyControl(ReplayControls::Forward);
+}
+
+void bvApp::onFastBackward()
+{
+    applyControl(ReplayControls::Backward);
+}
+
+void bvApp::onResetPlay()
+{
+    applyControl(ReplayControls::Restart);
+}
+
+void bvApp::onGoToEpoch()
+{
+    if (runMode != 2 || playState == 255 || playState == 0) {
+        QMessageBox::warning(this, tr("replay"), tr("replay not start"));
+        return;
+    }
+    GoToEpochDialog dialog(this);
+    const QPointer<bvApp> alive(this);
+    const int answer = dialog.exec();
+    if (!alive || answer != QDialog::Accepted)
+        return;
+    goToEpoch(dialog.epoch());
+}
+
+bool bvApp::goToEpoch(qint64 n)
+{
+    if (runMode != 2)
+        return false;
+    if (n < 1 || n > totalEpochs) {
+        QMessageBox::warning(this, tr("goto epoch"), tr("invalid epoch!"));
+        return false;
+    }
+    const qint64 before = replayReader->cachedBlock();
+    if (!replayReader->cacheBlockOfEntry(n - 1)) {
+        replayReadFailed();
+        return false;
+    }
+    if (replayReader->cachedBlock() != before)
+        qDebug() << EpochIndexer::BlockSize << "different";
+    const qint64 s = qMax<qint64>(n - 301, 0);
+    replayWindow->setWindow(s, n - 1);
+    if (!loadWindow(s, n))
+        return false;
+    announceReplayEpoch();
+    if (n >= totalEpochs) {
+        endReplay();
+        replayReader->close();
+    }
+    return true;
+}
 
 void bvApp::onPlaySliderPressed()
 {
@@ -1060,10 +1451,9 @@ void bvApp::onPlaySliderPressed()
 
 void bvApp::onPlaySliderReleased()
 {
+    const int v = playSlider->value();
+    qDebug() << v << "pos";
+    if (v != 0)
+        goToEpoch(v);
     sliderPressed = false;
-}
-
-void bvApp::onChangeLanguage(int type)
-{
-    language = type;
 }

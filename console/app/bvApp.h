@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QTimer>
 
+#include <memory>
+
 class QAction;
 class QDialog;
 class QLabel;
@@ -18,6 +20,9 @@ class QToolBar;
 class QTranslator;
 
 class ConfigurationView;
+class DataRecorder;
+class ReplayReader;
+class ReplayWindow;
 class DGNSSClientWdt;
 class DebugInfoView;
 class DeviceMonitor;
@@ -72,6 +77,20 @@ public:
     static QRect defaultGeometry(int windowId, const QSize &viewport);
     // The reset sentence stored in "/customcmd.ini" for type 0 hot, 1 warm, 2 cold, or its default.
     static QString resetSentence(int type);
+
+    // Starts recording as an accepted recording dialog does (mode 0 one file, 1 every `limit`
+    // epochs, 2 every `limit` MiB); false after its warning.
+    bool startRecording(const QString &path, int mode, qint64 limit);
+    bool isRecording() const;
+    // Loads a log for replay as the Load Data file dialog does once a file is chosen.
+    bool loadLog(const QString &path);
+    // Jumps to epoch n (1 .. the number of epochs) as the slider does; false after a warning.
+    bool goToEpoch(qint64 n);
+    qint64 replayEpoch() const { return currentEpoch; }
+    qint64 replayEpochs() const { return totalEpochs; }
+    int replayState() const { return playState; }
+    // Interval of the running replay timer, 0 when it is stopped.
+    int replayInterval() const;
 
     QSettings *settings() const { return appSettings; }
     QMdiArea *area() const { return mdiArea; }
@@ -132,6 +151,7 @@ private slots:
     void onDebugEpoch();
     void onDeviceLost(const QString &reason);
     void onPortsChanged();
+    void onTextDispatched(const QByteArray &block);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -164,6 +184,17 @@ private:
     void setConnectActionState(bool open);
     void setReplayActionsEnabled(bool enabled);
     void sendResetCommand(int type);
+    void stopRecording();
+    void setSaveActionState(bool recordingOn);
+    // A warning box shown once the current event (the data path, a disconnection) is done.
+    void warnLater(const QString &title, const QString &text);
+    void applyControl(int controlAction);
+    bool loadWindow(qint64 s, qint64 e);
+    void endReplay();
+    void resetReplay();
+    void stopReplay();
+    void replayReadFailed();
+    void announceReplayEpoch();
     void refreshStatusBar();
 
     // Language and translation (Part of the language support, filled in later).
@@ -196,10 +227,12 @@ private:
     int runMode = 0; // 0 idle, 1 realtime, 2 replay
     int playState = 255;
     int playSpeed = 0; // 0 x1, 1 x3, 2 x5, 3 x10
-    int currentEpoch = 0;
-    int totalEpochs = 0;
-    bool recording = false;
-    int saveMode = 0;
+    qint64 currentEpoch = 0;
+    qint64 totalEpochs = 0;
+    std::unique_ptr<DataRecorder> recorder;
+    std::unique_ptr<ReplayReader> replayReader;
+    std::unique_ptr<ReplayWindow> replayWindow;
+    QTimer *replayTimer = nullptr;
 
     TextRouter *textRouter = nullptr;
     SerialLink *serialLink = nullptr;

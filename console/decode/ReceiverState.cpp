@@ -22,6 +22,7 @@ qint64 monotonicMs()
 
 NmeaHistory NmeaEpochHistory;
 DebugHistory DebugEpochHistory;
+std::vector<qint64> EpochIndex;
 
 const NmeaEpoch &unsetNmeaEpoch()
 {

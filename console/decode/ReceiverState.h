@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // A fixed window of the newest Size records: index 0 is the oldest, index Size - 1 the newest.
 // Stored as a ring, so a push copies one record instead of shifting the whole window; the debug
@@ -121,8 +122,10 @@ void pushDebugEpochs(const DebugEpoch *records, int k);
 void clearDebugEpochHistory();
 
 // ---- Replay index ------------------------------------------------------------------------------
-// EpochIndex (the (block number, offset) list of a loaded log) joins these values here; it is
-// written by the log indexing thread and read by the GUI thread only after that thread finished.
+// The epochs of a loaded log: entries 0 and 1 are 0, every further entry is the byte offset just
+// after a line holding the split marker; epoch k is the bytes [EpochIndex[k], EpochIndex[k + 1]).
+// Written by the log indexing thread, read by the GUI thread only after that thread has finished.
+extern std::vector<qint64> EpochIndex;
 // ------------------------------------------------------------------------------------------------
 
 #endif // RECEIVERSTATE_H

@@ -14,6 +14,8 @@ public slots:
 
 signals:
     void windowHided(int id);
+    // A log was loaded for replay: the track starts again.
+    void windowStatus();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,255 @@
+#include "CDebugDecoder.h"
+#include "CNemaDecoder.h"
+#include "EpochIndexer.h"
+#include "ReceiverState.h"
+#include "ReplayControls.h"
+#include "ReplayReader.h"
+#include "ReplayWindow.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The replay without widgets: reading epochs through the block cache, the history window, and
+// the play controls as a transition table.
+class TestReplayCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void epochOverThreeBlocksReadWhole();
+    void changedFileNeverShowsStaleBytes_data();
+    void changedFileNeverShowsStaleBytes();
+    void windowMatchesLineByLineDecoding_data();
+    void windowMatchesLineByLineDecoding();
+    void controls_data();
+    void controls();
+
+private:
+    QTemporaryDir dir;
+};
+
+static constexpr qint64 Block = EpochIndexer::BlockSize;
+
+void TestReplayCore::epochOverThreeBlocksReadWhole()
+{
+    QByteArray content(int(3 * Block + 100), 'x');
+    for (int i = 0; i < content.size(); i += 997)
+        content[i] = char('a' + (i / 997) % 26);
+    const QString path = dir.filePath("three.log");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+    out.close();
+    const std::vector<qint64> index{0, 0, 5, Block, 3 * Block + 7, 3 * Block + 7};
+    ReplayReader reader(index);
+    reader.setFileName(path);
+    QByteArray text;
+    QVERIFY(reader.readEpoch(3, text)); // blocks 1 to 4
+    QVERIFY(text == content.mid(int(Block), int(2 * Block + 7)));
+    QVERIFY(reader.readEpoch(2, text));
+    QVERIFY(text == content.mid(5, int(Block - 5)));
+    QVERIFY(reader.readEpoch(4, text));
+    QVERIFY(text.isEmpty());
+    QFile::remove(path);
+}
+
+void TestReplayCore::changedFileNeverShowsStaleBytes_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cut short") << "truncate" << false << "error:";
+    QTest::newRow("appended") << "append" << true << "";
+    QTest::newRow("deleted while closed") << "delete" << false << "can't open file ";
+}
+
+void TestReplayCore::changedFileNeverShowsStaleBytes()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, readable);
+    QFETCH(QString, message);
+    const QString path = dir.filePath("changed.log");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write("$GPGGA,1*00\r\n$GPGGA,2*00\r\n");
+    out.close();
+    std::vector<qint64> index;
+    QCOMPARE(EpochIndexer::run(path, index, nullptr, {}).result, 1);
+    ReplayReader reader(index);
+    reader.setFileName(path);
+    QByteArray text;
+    QVERIFY(reader.readEpoch(2, text));
+    QCOMPARE(text, QByteArray("$GPGGA,2*00\r\n"));
+
+    if (change == "truncate") {
+        QVERIFY(QFile::resize(path, 15));
+    } else if (change == "append") {
+        QVERIFY(out.open(QIODevice::Append));
+        out.write("$GPGGA,3*00\r\n");
+        out.close();
+    } else {
+        reader.close();
+        QVERIFY(QFile::remove(path));
+    }
+    QCOMPARE(reader.readEpoch(2, text), readable);
+    if (readable) {
+        QCOMPARE(text, QByteArray("$GPGGA,2*00\r\n"));
+    } else {
+        QVERIFY(text.isEmpty());
+        QCOMPARE(reader.errorTitle(), QString("read file"));
+        QVERIFY(reader.errorText().startsWith(message));
+    }
+}
+
+static QString summary(const NmeaEpoch &e)
+{
+    return QString("%1:%2:%3.%4 q%5 %6 %7 rmc %8 %9 sats %10 gsa %11")
+        .arg(e.gga.hour)
+        .arg(e.gga.minute)
+        .arg(e.gga.second)
+        .arg(e.gga.millisecond)
+        .arg(e.gga.quality)
+        .arg(e.gga.latitude, 0, 'g', 12)
+        .arg(e.gga.longitude, 0, 'g', 12)
+        .arg(e.rmc.speedKnots, 0, 'g', 8)
+        .arg(e.rmc.second)
+        .arg(QStringList(e.satellites.keys()).join(' '))
+        .arg(e.gsa.fixType);
+}
+
+void TestReplayCore::windowMatchesLineByLineDecoding_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::newRow("CRLF, RMC marker") << "quectelLC79D.log";
+    QTest::newRow("LF only") << "quectel-l76k-nmea.log";
+    QTest::newRow("no RMC") << "hemi.log";
+}
+
+void TestReplayCore::windowMatchesLineByLineDecoding()
+{
+    QFETCH(QString, log);
+    const QString path = QStringLiteral(NIVARO_SHARED_DATA "/nmea/") + log;
+    if (!QFile::exists(path))
+        QSKIP("real logs in ../shared/data/nmea are missing");
+    std::vector<qint64> index;
+    const auto outcome = EpochIndexer::run(path, index, nullptr, {});
+    QCOMPARE(outcome.result, 1);
+    runMode = 2;
+    replayEpochMarker = QString::fromLatin1(outcome.replayEpochMarker);
+
+    ReplayReader reader(index);
+    reader.setFileName(path);
+    CNemaDecoder nmea;
+    CDebugDecoder debug;
+    ReplayWindow window(reader, nmea, debug);
+    clearEpochHistory();
+    const qint64 m = reader.epochCount();
+    QVERIFY(m > 5);
+    bool anyPosition = false;
+    for (qint64 a = 1; a <= m; ++a) {
+        QVERIFY(window.load(qMax<qint64>(a - 300, 0), a));
+        QByteArray text;
+        QVERIFY(reader.readEpoch(a, text));
+        // The decoder used the way a receiver feeds it: every line, then an attempt to decode.
+        CNemaDecoder fresh;
+        for (const QByteArray &line : text.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            fresh.inputSentence(QString::fromLatin1(line + '\n'));
+            fresh.decodeEpoch();
+        }
+        QCOMPARE(summary(NmeaEpochHistory[300]), summary(fresh.currentEpoch()));
+        anyPosition |=
+            NmeaEpochHistory[300].gga.quality != UnsetByte && NmeaEpochHistory[300].gga.quality > 0;
+    }
+    QVERIFY(anyPosition);
+    QCOMPARE(window.current(), m);
+
+    // A jump back to epoch 1 from the end rebuilds nothing but puts epoch 1 newest.
+    const NmeaEpoch last = NmeaEpochHistory[300];
+    window.setWindow(0, 0);
+    QVERIFY(window.load(0, 1));
+    QCOMPARE(summary(NmeaEpochHistory[299]), summary(last));
+    NmeaEpoch first, unused;
+    DebugEpoch d;
+    QVERIFY(window.decode(1, first, d));
+    QCOMPARE(summary(NmeaEpochHistory[300]), summary(first));
+    // Stepping back by one puts the previous epoch newest.
+    QVERIFY(window.load(0, 3));
+    QVERIFY(window.load(0, 2));
+    QVERIFY(window.decode(2, unused, d));
+    QCOMPARE(summary(NmeaEpochHistory[300]), summary(unused));
+    runMode = 255;
+}
+
+void TestReplayCore::controls_data()
+{
+    using namespace ReplayControls;
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("nextState");
+    QTest::addColumn<int>("nextSpeed");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("forward");
+    QTest::addColumn<QString>("backward");
+    QTest::addColumn<int>("checked");
+
+    auto row = [](const char *name, int s, int sp, int a, int ns, int nsp, bool reset, bool refused, int iv,
+                  const char *f, const char *b, int checked) {
+        QTest::newRow(name) << s << sp << a << ns << nsp << reset << refused << iv << QString(f) << QString(b)
+                            << checked;
+    };
+    row("not started: start", 255, 0, Start, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("not started: pause", 255, 0, Pause, 255, 0, false, true, 0, ">>>", "<<<", -1);
+    row("not started: forward", 255, 0, Forward, 255, 0, false, true, 0, ">>>", "<<<", -1);
+    row("not started: backward", 255, 0, Backward, 255, 0, false, true, 0, ">>>", "<<<", -1);
+    row("not started: restart", 255, 0, Restart, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("paused: start resumes", 0, 0, Start, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("paused: pause resumes", 0, 0, Pause, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("paused: forward", 0, 0, Forward, 0, 0, false, true, 0, ">>>", "<<<", Pause);
+    row("paused: backward", 0, 0, Backward, 0, 0, false, true, 0, ">>>", "<<<", Pause);
+    row("paused: restart resumes", 0, 0, Restart, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("playing: start resets", 1, 0, Start, 255, 0, true, false, 0, ">>>", "<<<", -1);
+    row("playing: pause", 1, 0, Pause, 0, 0, false, false, 0, ">>>", "<<<", Pause);
+    row("playing: forward x3", 1, 0, Forward, 2, 1, false, false, 333, "x3", "<<<", Forward);
+    row("playing: backward x3", 1, 0, Backward, 3, 1, false, false, 333, ">>>", "x3 back", Backward);
+    row("playing: restart", 1, 0, Restart, 1, 0, true, false, 1000, ">>>", "<<<", Start);
+    row("x3: forward x5", 2, 1, Forward, 2, 2, false, false, 200, "x5", "<<<", Forward);
+    row("x5: forward x10", 2, 2, Forward, 2, 3, false, false, 100, "x10", "<<<", Forward);
+    row("x10: forward normal", 2, 3, Forward, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("x5: start normal", 2, 2, Start, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("x5: pause", 2, 2, Pause, 0, 0, false, false, 0, ">>>", "<<<", Pause);
+    row("x5: backward x3", 2, 2, Backward, 3, 1, false, false, 333, ">>>", "x3 back", Backward);
+    row("x5: restart", 2, 2, Restart, 1, 0, true, false, 1000, ">>>", "<<<", Start);
+    row("x3 back: backward x5", 3, 1, Backward, 3, 2, false, false, 200, ">>>", "x5 back", Backward);
+    row("x5 back: backward x10", 3, 2, Backward, 3, 3, false, false, 100, ">>>", "x10 back", Backward);
+    row("x10 back: backward normal", 3, 3, Backward, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("x10 back: forward x3", 3, 3, Forward, 2, 1, false, false, 333, "x3", "<<<", Forward);
+    row("x3 back: start normal", 3, 1, Start, 1, 0, false, false, 1000, ">>>", "<<<", Start);
+    row("x3 back: pause", 3, 1, Pause, 0, 0, false, false, 0, ">>>", "<<<", Pause);
+    row("x3 back: restart", 3, 1, Restart, 1, 0, true, false, 1000, ">>>", "<<<", Start);
+}
+
+void TestReplayCore::controls()
+{
+    QFETCH(int, state);
+    QFETCH(int, speed);
+    QFETCH(int, action);
+    using namespace ReplayControls;
+    const Step step = next(quint8(state), speed, Action(action));
+    QTEST(int(step.state), "nextState");
+    QTEST(step.speed, "nextSpeed");
+    QTEST(step.resetFirst, "reset");
+    QTEST(step.notStarted, "refused");
+    QTEST(interval(step.state, step.speed), "interval");
+    QTEST(forwardTip(step.state, step.speed), "forward");
+    QTEST(backwardTip(step.state, step.speed), "backward");
+    QTEST(checkedAction(step.state), "checked");
+}
+
+QTEST_GUILESS_MAIN(TestReplayCore)
+#include "tst_replaycore.moc"
