@@ -854,7 +854,7 @@ void bvApp::dispatchText(const char *text)
 
 void bvApp::onRawText(const QByteArray &block)
 {
-    outputView->appendText(QString::fromLatin1(block));
+    outputView->queueText(QString::fromLatin1(block));
     messagesView->feedData(block.constData());
     recTraView->feedData(block.constData());
     if (windows[ConfigId].sub->isVisible())

@@ -11,6 +11,24 @@ int lastLineLength(const QTextDocument *doc)
 {
     return doc->lastBlock().length() - 1; // without the block separator
 }
+
+// New blocks that inserting `text` makes: "\r\n", a lone "\r" and a lone "\n" each start one.
+int lineBreaks(const QString &text)
+{
+    int breaks = 0;
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            ++breaks;
+            if (i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            ++breaks;
+        }
+    }
+    return breaks;
+}
 } // namespace
 
 OutputBuffer::OutputBuffer(QTextDocument *display) : m_display(display)
@@ -84,11 +102,24 @@ void OutputBuffer::insert(QTextDocument *doc, const QString &text)
 {
     if (text.isEmpty())
         return;
+    // Make room first: the document's own ceiling lays out every line it drops, which at the
+    // receiver's rate costs more than showing the new ones. Inside an edit block the cursor
+    // moves without laying out anything either.
+    QTextCursor cursor(doc);
+    const int excess = doc->blockCount() + lineBreaks(text) - MaxBlocks;
+    if (excess > 0) {
+        cursor.beginEditBlock();
+        cursor.setPosition(doc->findBlockByNumber(qMin(excess, doc->blockCount() - 1)).position(),
+                           QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+    }
     QTextCharFormat format;
     format.setFont(outputFont(m_fontSize));
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.setPosition(doc->characterCount() - 1);
     cursor.insertText(text, format);
+    cursor.endEditBlock();
 }
 
 bool OutputBuffer::setPaused(bool paused)

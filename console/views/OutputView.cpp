@@ -7,17 +7,25 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 
 OutputView::OutputView(QWidget *parent)
     : QSplitter(Qt::Vertical, parent), m_display(new QPlainTextEdit(this)), m_cmdLine(new QLineEdit(this)),
-      m_scrollBar(m_display->verticalScrollBar()), m_buffer(m_display->document())
+      m_scrollBar(m_display->verticalScrollBar()), m_buffer(m_display->document()),
+      m_queueTimer(new QTimer(this))
 {
+    m_queueTimer->setSingleShot(true);
+    m_queueTimer->setInterval(QueueIntervalMs);
+    connect(m_queueTimer, &QTimer::timeout, this, &OutputView::flushQueue);
+
     setObjectName(QStringLiteral("OutputView"));
     // A plain-text layout lays out only the lines that change; the rich-text one
     // walked the whole document on every insert.
     m_display->setReadOnly(true);
     m_display->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_display->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Opaque, so a scroll bar that moves repaints only the display, not the sub-window around it.
+    m_display->setAutoFillBackground(true);
     m_display->setContextMenuPolicy(Qt::NoContextMenu);
     m_display->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_display->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -72,6 +80,25 @@ void OutputView::appendText(const QString &text)
     m_display->horizontalScrollBar()->setValue(0);
 }
 
+void OutputView::queueText(const QString &text)
+{
+    m_queue += text;
+    if (m_queue.size() >= QueueLimit)
+        flushQueue();
+    else if (!m_queueTimer->isActive())
+        m_queueTimer->start();
+}
+
+void OutputView::flushQueue()
+{
+    m_queueTimer->stop();
+    if (m_queue.isEmpty())
+        return;
+    const QString text = m_queue;
+    m_queue.clear();
+    appendText(text);
+}
+
 void OutputView::showDisplayEnd()
 {
     QTextCursor cursor = m_display->textCursor();
@@ -88,6 +115,9 @@ void OutputView::setDisplayFont()
 
 void OutputView::clearTextBrower()
 {
+    // Queued text arrived before the clear.
+    m_queue.clear();
+    m_queueTimer->stop();
     m_buffer.clearDisplay();
 }
 
@@ -99,6 +129,8 @@ void OutputView::autoScroll()
 void OutputView::stopUpdata()
 {
     if (!m_buffer.isPaused()) {
+        // What arrived before the pause is shown with it.
+        flushQueue();
         m_buffer.setPaused(true);
         m_stopAction->setText(tr("Restore updting"));
         m_stopAction->setIcon(QIcon(QStringLiteral(":/images/resume.png")));
@@ -127,6 +159,8 @@ void OutputView::sendCmd()
 
 void OutputView::scrollBarPressed()
 {
+    // Queued text is not flushed here: it would move the display under the mouse. It goes to
+    // the hold buffer and follows on release, still in arrival order.
     m_buffer.setHeld(true);
 }
 
@@ -138,6 +172,7 @@ void OutputView::scrollBarReleased()
 
 void OutputView::changeFontSize(bool isSmall)
 {
+    flushQueue(); // queued text arrived before the change
     m_buffer.setFontSize(isSmall ? OutputBuffer::SmallFontSize : OutputBuffer::LargeFontSize);
 }
 

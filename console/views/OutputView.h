@@ -9,6 +9,7 @@
 class QAction;
 class QLineEdit;
 class QScrollBar;
+class QTimer;
 class QPlainTextEdit;
 
 // The raw text the receiver sends, shown as it arrives, with a command line
@@ -25,6 +26,9 @@ class OutputView : public QSplitter
 
 public:
     static constexpr int WindowId = 1;
+    // Live text is shown at most this often, and at once when this much waits.
+    static constexpr int QueueIntervalMs = 100;
+    static constexpr int QueueLimit = 64 * 1024;
 
     explicit OutputView(QWidget *parent = nullptr);
 
@@ -45,7 +49,11 @@ signals:
 public slots:
     // One raw chunk of received or replayed text (Latin-1 bytes as characters).
     void appendText(const QString &text);
-    // Empties the display; text held by a pause stays held.
+    // Live text from the main window: gathered and handed to appendText at most every
+    // QueueIntervalMs, so a fast receiver costs one insert and one repaint per interval
+    // instead of one per serial read.
+    void queueText(const QString &text);
+    // Empties the display; text held by a pause stays held, text still queued is dropped.
     void clearTextBrower();
 
 private slots:
@@ -62,6 +70,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void flushQueue();
     void showDisplayEnd();
     void setDisplayFont();
 
@@ -70,6 +79,8 @@ private:
     CommandHistory m_history;
     QScrollBar *m_scrollBar;
     OutputBuffer m_buffer;
+    QString m_queue;
+    QTimer *m_queueTimer;
     QAction *m_smallFontAction;
     QAction *m_stopAction;
     QAction *m_copyAction;

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
-#include <QPlainTextEdit>
 
 namespace
 {
@@ -193,8 +193,9 @@ void TestOutputView::sendsExactText()
     QCOMPARE(view.commandHistory().lines(), QStringList{text});
 }
 
-// Steps: "A:text" appends, P triggers the pause action, H/R press/release the
-// scroll bar, C clears, "=text" checks the shown text.
+// Steps: "A:text" appends, "Q:text" queues as the main window does, W waits longer than the
+// queue's interval, P triggers the pause action, H/R press/release the scroll bar, C clears,
+// "=text" checks the shown text, "~text" checks it once the queue had time to flush.
 void TestOutputView::pauseAndHold_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -215,6 +216,20 @@ void TestOutputView::pauseAndHold_data()
     QTest::newRow("line end split across a pause")
         << QStringList{"A:1\r", "P", "A:\n2\r\n", "=1", "P", "=1\n2\n"};
     QTest::newRow("lone carriage return still ends a line") << QStringList{"A:1\r2\r", "A:3", "=1\n2\n3"};
+    QTest::newRow("queued text follows in order")
+        << QStringList{"A:1\r\n", "Q:2\r", "Q:\n3\r\n", "~1\n2\n3\n", "A:4", "=1\n2\n3\n4"};
+    QTest::newRow("pause shows what was queued before it")
+        << QStringList{"Q:1\r\n", "P", "=1\n", "Q:2\r\n", "W", "=1\n", "P", "~1\n2\n"};
+    QTest::newRow("pressed scroll bar holds queued text")
+        << QStringList{"Q:x\r\n", "H", "W", "=", "Q:y\r\n", "R", "~x\ny\n"};
+    QTest::newRow("clear drops queued text") << QStringList{"Q:old\r\n", "C", "Q:new", "W", "=new"};
+    QString lines;
+    for (int i = 0; lines.size() <= OutputView::QueueLimit; ++i)
+        lines +=
+            QStringLiteral("$GPGSV,%1,").arg(i).leftJustified(80, QLatin1Char('0')) + QStringLiteral("\r\n");
+    QString shownLines = lines;
+    shownLines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTest::newRow("a full queue is shown at once") << QStringList{"Q:" + lines, "=" + shownLines};
 }
 
 void TestOutputView::pauseAndHold()
@@ -224,6 +239,12 @@ void TestOutputView::pauseAndHold()
     for (const QString &step : qAsConst(steps)) {
         if (step.startsWith(QLatin1String("A:")))
             view.appendText(step.mid(2));
+        else if (step.startsWith(QLatin1String("Q:")))
+            view.queueText(step.mid(2));
+        else if (step == QLatin1String("W"))
+            QTest::qWait(3 * OutputView::QueueIntervalMs);
+        else if (step.startsWith(QLatin1Char('~')))
+            QTRY_COMPARE_WITH_TIMEOUT(shown(view), step.mid(1), 5000);
         else if (step.startsWith(QLatin1Char('=')))
             QVERIFY2(shown(view) == step.mid(1), qPrintable(QStringLiteral("at step %1: shown \"%2\"")
                                                                 .arg(steps.indexOf(step))
@@ -371,6 +392,14 @@ void TestOutputView::smallFontAppliesToLaterText()
     QCOMPARE(doc->findBlockByNumber(2).text(), QStringLiteral("held small"));
     QCOMPARE(pointSizeOfBlock(doc, 2), 8);
     QCOMPARE(pointSizeOfBlock(doc, 3), 10);
+
+    // Text queued before a change keeps the size it arrived with.
+    view.queueText(QStringLiteral("queued large\r\n"));
+    view.smallFontAction()->trigger();
+    view.queueText(QStringLiteral("queued small\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(doc->blockCount(), 7, 5000);
+    QCOMPARE(pointSizeOfBlock(doc, 4), 10);
+    QCOMPARE(pointSizeOfBlock(doc, 5), 8);
 
     // Whatever face stands in for "Lucida Console" is monospaced.
     const QFontMetricsF metrics(doc->findBlockByNumber(0).begin().fragment().charFormat().font());
