@@ -36,6 +36,7 @@ bool SerialLink::open(const QString &portName, int baudRate)
     m_portName = portName;
     m_baudRate = baudRate;
     m_lossPending = false;
+    m_forceReadPending = true;
     connect(m_port, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
     return true;
@@ -83,6 +84,8 @@ void SerialLink::onReadyRead()
         readBlock();
     } else if (m_port->bytesAvailable() >= readThreshold) {
         readBlock();
+    } else if (m_port->bytesAvailable() > 0) {
+        emit readDeferred();
     }
 }
 

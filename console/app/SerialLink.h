@@ -10,8 +10,9 @@
 // that turns arrivals into blocks, and the writes of the command funnel. No widgets.
 //
 // Read policy: a ready-read reads at once only when at least readThreshold bytes wait or when
-// the timer asked for it while no port was open; otherwise the owner's 100 ms timer calls
-// onForceReadTimer, which reads whatever has arrived. Every block read goes out as blockRead.
+// it is the first since the port was opened or since the timer ticked without a port; otherwise
+// it emits readDeferred and the owner's 100 ms timer calls onForceReadTimer, which reads
+// whatever has arrived. Every block read goes out as blockRead.
 //
 // A device that goes away (pseudo-terminal far end closed, USB adapter unplugged) makes the
 // port report ReadError or ResourceError over and over; the link then closes itself once and
@@ -50,6 +51,8 @@ public:
 
 signals:
     void blockRead(const QByteArray &bytes);
+    // Bytes wait for the timer. The owner need not tick while nothing waits.
+    void readDeferred();
     // The port is already closed when this is emitted; it is emitted once per loss.
     void deviceLost(const QString &reason);
 

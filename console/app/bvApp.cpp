@@ -136,8 +136,14 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     connect(serialLink, &SerialLink::deviceLost, this, &bvApp::onDeviceLost);
     connect(deviceMonitor, &DeviceMonitor::portsChanged, this, &bvApp::onPortsChanged);
 
+    // The read timer runs only while received bytes wait for it, so an idle console sleeps.
     readTimer.setInterval(100);
+    readTimer.setSingleShot(true);
     connect(&readTimer, &QTimer::timeout, this, &bvApp::onForceReadTimer);
+    connect(serialLink, &SerialLink::readDeferred, this, [this] {
+        if (!readTimer.isActive())
+            readTimer.start();
+    });
     clockTimer.setInterval(1000);
     connect(&clockTimer, &QTimer::timeout, this, &bvApp::onTimeUpdate);
 
@@ -147,7 +153,6 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     language = ok ? storedLanguage : 2;
 
     showMaximized();
-    readTimer.start();
     clockTimer.start();
     startTime.start();
     setWindowTitle(AppInfo::mainWindowTitle);

@@ -107,12 +107,15 @@ void TestSerialLink::smallArrivalsWaitForTimer()
 {
     SerialLink link;
     QSignalSpy blocks(&link, &SerialLink::blockRead);
+    QSignalSpy deferred(&link, &SerialLink::readDeferred);
     QVERIFY(link.open(linkPath(), 230400));
     link.onForceReadTimer(); // a timer tick while open: no read is pending any more
 
     const QByteArray burst(300, 'a');
     peer()->write(burst);
     QVERIFY(peer()->waitForBytesWritten(1000));
+    // The owner is asked for a tick; nothing is read before it.
+    QTRY_VERIFY_WITH_TIMEOUT(deferred.count() > 0, 3000);
     QTest::qWait(300);
     QCOMPARE(blocks.count(), 0);
 
@@ -122,6 +125,14 @@ void TestSerialLink::smallArrivalsWaitForTimer()
 
     link.onForceReadTimer(); // nothing new: no empty block
     QCOMPARE(blocks.count(), 1);
+
+    // Opened again, the first arrival is read at once, without a tick in between.
+    deferred.clear();
+    QVERIFY(link.open(linkPath(), 230400));
+    peer()->write("$OK\r\n");
+    QVERIFY(peer()->waitForBytesWritten(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 2, 3000);
+    QCOMPARE(deferred.count(), 0);
 }
 
 void TestSerialLink::largeArrivalsReadOnReadyRead()
