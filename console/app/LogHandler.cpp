@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextCodec>
-#include <QTextStream>
 
 namespace
 {
@@ -56,16 +55,15 @@ QString formatLogLine(QtMsgType type, const QDateTime &when, const QString &text
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Q_UNUSED(context)
+    const QString line = formatLogLine(type, QDateTime::currentDateTime(), text);
     QMutexLocker lock(&logMutex());
+    // Encoded at once and written unbuffered: one open, one write, one close per line, without
+    // a text stream and its codec state built for every message.
+    QTextCodec *codec = logCodec();
+    const QByteArray bytes = codec ? codec->fromUnicode(line) : line.toLocal8Bit();
     QFile file(logFileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    QTextStream stream(&file);
-    if (QTextCodec *codec = logCodec())
-        stream.setCodec(codec);
-    stream << formatLogLine(type, QDateTime::currentDateTime(), text);
-    stream.flush();
-    file.close();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        file.write(bytes);
 }
 
 void installLogHandler()
