@@ -4,6 +4,7 @@
 #include "SettingsCheck.h"
 #include "bvApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
@@ -20,7 +21,28 @@ namespace
 struct StartupConnection {
     QString port;
     int baud = 115200;
+    bool setViews = false;
+    QStringList views; // action names of the views --show asks for
 };
+
+// --show names and the menu entries that toggle those views.
+const struct {
+    const char *name;
+    const char *action;
+} viewActions[] = {{"sky", "action_Sat_View"},         {"cn0", "action_CN0_View"},
+                   {"scatter", "actionRecTra_View"},   {"channels", "action_DebugInfo_View"},
+                   {"nmea", "action_Output_View"},     {"map", "action_Track_View"},
+                   {"messages", "actionMessages_View"}};
+
+// Toggles the view entries, as a user would, so exactly the asked-for views are open.
+void showOnly(QWidget *window, const QStringList &actions)
+{
+    for (const auto &view : viewActions) {
+        auto *action = window->findChild<QAction *>(QLatin1String(view.action));
+        if (action && action->isChecked() != actions.contains(QLatin1String(view.action)))
+            action->trigger();
+    }
+}
 
 class Options
 {
@@ -32,17 +54,24 @@ public:
                QStringLiteral("NAME")),
           baud(QStringLiteral("baud"),
                QStringLiteral("Baud rate for --port: 9600, 115200 or 230400 (default 115200)."),
-               QStringLiteral("N"), QStringLiteral("115200"))
+               QStringLiteral("N"), QStringLiteral("115200")),
+          show(QStringLiteral("show"),
+               QStringLiteral(
+                   "Open exactly these views after start-up (and after connecting), comma-separated: "
+                   "sky, cn0, scatter, channels, nmea, map, messages; \"none\" closes them all."),
+               QStringLiteral("LIST"))
     {
         parser.setApplicationDescription(QStringLiteral("Console for evaluating GNSS receivers."));
         parser.addHelpOption();
         parser.addOption(port);
         parser.addOption(baud);
+        parser.addOption(show);
     }
 
     QCommandLineParser parser;
     const QCommandLineOption port;
     const QCommandLineOption baud;
+    const QCommandLineOption show;
 };
 
 bool asksForHelp(int argc, char *argv[])
@@ -78,6 +107,28 @@ bool parseOptions(const QCoreApplication &app, StartupConnection &connection)
         return false;
     }
     connection.baud = baud;
+    connection.setViews = options.parser.isSet(options.show);
+    const QString list = options.parser.value(options.show).trimmed();
+    for (const QString &name : list.split(',', Qt::SkipEmptyParts)) {
+        const QString wanted = name.trimmed();
+        if (wanted == QLatin1String("none") && list == wanted)
+            break;
+        bool known = false;
+        for (const auto &view : viewActions) {
+            if (wanted == QLatin1String(view.name)) {
+                connection.views << QLatin1String(view.action);
+                known = true;
+            }
+        }
+        if (!known) {
+            std::fprintf(stderr, "nivaro: --show does not know the view \"%s\"\n", qPrintable(wanted));
+            return false;
+        }
+    }
+    if (connection.setViews && connection.views.isEmpty() && list != QLatin1String("none")) {
+        std::fputs("nivaro: --show needs a list of views or \"none\"\n", stderr);
+        return false;
+    }
     return true;
 }
 
@@ -129,6 +180,13 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, window, [window, connection]() {
             if (window)
                 window->connectTo(connection.port, connection.baud);
+        });
+    }
+    if (connection.setViews) {
+        // After connecting, which lays the windows out afresh.
+        QTimer::singleShot(0, window, [window, connection]() {
+            if (window)
+                showOnly(window, connection.views);
         });
     }
     return app.exec();

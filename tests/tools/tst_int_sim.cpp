@@ -267,6 +267,47 @@ private slots:
         QVERIFY(pair.stop());
     }
 
+    // --rate plays epochs faster (a log too); at the end the program says what it sent and dropped.
+    void rateAndTotals()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("rate.log"));
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3; ++i)
+            f.write(SimText::sentence("GPGGA,12000" + QByteArray::number(i) +
+                                      ".00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+        f.close();
+        SimRun sim;
+        QVERIFY(sim.start({"--log", log, "--rate", "5", "--baud", "230400"}));
+        QVERIFY(sim.readUntil([&] { return sim.received.contains("GPGGA"); }, 3000));
+        QElapsedTimer timer;
+        timer.start();
+        const int before = sim.received.count("GPGGA");
+        sim.readUntil([] { return false; }, 2000);
+        const double perSecond = (sim.received.count("GPGGA") - before) * 1000.0 / timer.elapsed();
+        QVERIFY2(perSecond > 3 && perSecond < 6.5, qPrintable(QString::number(perSecond)));
+        sim.close();
+        sim.proc.terminate();
+        QVERIFY(sim.proc.waitForFinished(5000));
+        QCOMPARE(sim.proc.exitCode(), 0);
+        const QByteArray err = sim.proc.readAllStandardError();
+        const QRegularExpression totals(
+            "nivaro-sim: sent (\\d+) bytes, (\\d+) epochs; dropped (\\d+) epochs");
+        const QRegularExpressionMatch m = totals.match(QString::fromLatin1(err));
+        QVERIFY2(m.hasMatch(), err.constData());
+        QVERIFY(m.captured(1).toLongLong() >= sim.received.size());
+        QVERIFY(m.captured(2).toInt() >= sim.received.count("GPGGA"));
+        QCOMPARE(m.captured(3).toInt(), 0);
+
+        for (const char *bad : {"0", "11", "fast"}) {
+            QProcess refused;
+            refused.start(QStringLiteral(NIVARO_SIM_PATH), {"--rate", bad});
+            QVERIFY(refused.waitForFinished(5000));
+            QVERIFY2(refused.exitCode() != 0, bad);
+        }
+    }
+
     // A recorded log plays epoch by epoch, one a second.
     void playsLog()
     {

@@ -68,18 +68,40 @@ private slots:
         QCOMPARE(out, QByteArray("$GNGSA,aaaaaaaaaaaaaaaa\r\n$OK\r\n$GNGGA,bbbbbbbbbbbbbbbb\r\n"));
     }
 
-    // While an epoch still waits for the line, the next one is dropped whole.
-    void epochDroppedWhileLineBusy()
+    // One epoch waits behind the one going out; a further one is dropped whole, and the totals
+    // count what went out and what was dropped.
+    void oneEpochWaitsBehindTheLine()
     {
         SimOutputPacer p(9600);
         QVERIFY(p.pushEpoch({QByteArray(1500, 'a'), QByteArray(1500, 'b')}));
         drain(p, 0.0, 1.0); // 960 bytes out: the first message is still going
-        QVERIFY(p.pushEpoch({QByteArray(10, 'c')}) == false);
+        QVERIFY(p.pushEpoch({QByteArray(10, 'c')}));
+        QVERIFY(p.pushEpoch({QByteArray(10, 'd')}) == false);
         QCOMPARE(p.droppedEpochs(), 1);
         const QByteArray rest = drain(p, 1.0, 5.0);
-        QVERIFY(!rest.contains('c'));
+        QVERIFY(rest.endsWith(QByteArray(1500, 'b') + QByteArray(10, 'c')));
+        QVERIFY(!rest.contains('d'));
         QVERIFY(p.isEmpty());
-        QVERIFY(p.pushEpoch({QByteArray(10, 'c')}));
+        QCOMPARE(p.sentBytes(), qint64(3010));
+        QCOMPARE(p.sentEpochs(), 2);
+        QVERIFY(p.pushEpoch({QByteArray(10, 'e')}));
+    }
+
+    // Epochs offered faster than the line carries keep it full: the waiting epoch starts as soon
+    // as the one before it is out.
+    void fasterEpochsFillTheLine()
+    {
+        SimOutputPacer p(9600);
+        QByteArray out;
+        for (int k = 0; k < 25; ++k) { // 500 bytes every 0.2 s, 2,500 B/s offered
+            p.pushEpoch({QByteArray(250, 'x'), QByteArray(250, 'y')});
+            out += drain(p, k * 0.2, k * 0.2 + 0.195);
+        }
+        const double expected = 960.0 * 5;
+        QVERIFY2(std::abs(out.size() - expected) <= expected * 0.06,
+                 qPrintable(QStringLiteral("%1 bytes in 5 s").arg(out.size())));
+        QCOMPARE(p.sentBytes(), qint64(out.size()));
+        QVERIFY(p.droppedEpochs() > 10);
     }
 
     // A console that floods the receiver with commands cannot make the answers grow without bound.

@@ -20,18 +20,21 @@ void SimOutputPacer::pushAnswer(const QByteArray &message, int baudAfter)
 
 bool SimOutputPacer::pushEpoch(const QList<QByteArray> &messages)
 {
-    if (!m_epoch.isEmpty()) {
+    QList<Item> &to = m_epoch.isEmpty() ? m_epoch : m_waiting;
+    if (!to.isEmpty()) {
         ++m_dropped;
         return false;
     }
     for (const QByteArray &m : messages)
-        m_epoch.append({m, 0});
+        to.append({m, 0, false});
+    if (!to.isEmpty())
+        to.last().endsEpoch = true;
     return true;
 }
 
 bool SimOutputPacer::isEmpty() const
 {
-    return !m_busy && m_answers.isEmpty() && m_epoch.isEmpty();
+    return !m_busy && m_answers.isEmpty() && m_epoch.isEmpty() && m_waiting.isEmpty();
 }
 
 qint64 SimOutputPacer::queuedBytes() const
@@ -39,7 +42,7 @@ qint64 SimOutputPacer::queuedBytes() const
     qint64 n = m_busy ? m_current.data.size() - m_offset : 0;
     for (const Item &i : m_answers)
         n += i.data.size();
-    for (const Item &i : m_epoch)
+    for (const Item &i : m_epoch + m_waiting)
         n += i.data.size();
     return n;
 }
@@ -49,6 +52,8 @@ bool SimOutputPacer::startNext()
     if (m_busy)
         return true;
     const bool answer = !m_answers.isEmpty();
+    if (m_epoch.isEmpty())
+        m_epoch.swap(m_waiting);
     QList<Item> &from = answer ? m_answers : m_epoch;
     if (from.isEmpty())
         return false;
@@ -81,8 +86,11 @@ void SimOutputPacer::consume(int written)
         return;
     m_credit -= written;
     m_offset += written;
+    m_sentBytes += written;
     if (m_offset >= m_current.data.size()) {
         m_busy = false;
+        if (m_current.endsEpoch)
+            ++m_sentEpochs;
         if (m_current.baudAfter > 0)
             m_baud = m_current.baudAfter;
     }
@@ -100,4 +108,5 @@ void SimOutputPacer::clear()
     m_answerBytes = 0;
     m_answers.clear();
     m_epoch.clear();
+    m_waiting.clear();
 }

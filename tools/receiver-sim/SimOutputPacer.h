@@ -6,8 +6,8 @@
 
 // Holds the receiver's output and lets it out no faster than the serial line would: baud / 10
 // bytes a second (8 data bits, no parity, one stop bit). Answers to commands go out before queued
-// epoch output, at the next message boundary. A new epoch is dropped while the previous one is
-// still waiting, as a receiver drops output that its line cannot carry.
+// epoch output, at the next message boundary. One epoch may wait behind the one going out; a
+// further epoch is dropped, as a receiver drops output that its line cannot carry.
 class SimOutputPacer
 {
 public:
@@ -27,6 +27,9 @@ public:
     bool isEmpty() const;
     qint64 queuedBytes() const;
     int droppedEpochs() const { return m_dropped; }
+    // Bytes written and epochs whose last byte was written.
+    qint64 sentBytes() const { return m_sentBytes; }
+    int sentEpochs() const { return m_sentEpochs; }
 
     // The bytes the line may carry at time `now` (seconds, monotonic). Call consume() with the
     // number actually written.
@@ -39,6 +42,7 @@ private:
     struct Item {
         QByteArray data;
         int baudAfter = 0;
+        bool endsEpoch = false;
     };
     bool startNext();
 
@@ -48,9 +52,11 @@ private:
     Item m_current;
     int m_offset = 0;
     bool m_busy = false;
-    QList<Item> m_answers, m_epoch;
+    QList<Item> m_answers, m_epoch, m_waiting;
     qint64 m_answerBytes = 0; // bytes in m_answers
     int m_dropped = 0;
+    qint64 m_sentBytes = 0;
+    int m_sentEpochs = 0;
 };
 
 #endif // SIMOUTPUTPACER_H

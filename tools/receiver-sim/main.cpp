@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral(
         "A simulated GNSS receiver for the nivaro console. It opens a pseudo-terminal (or --device), prints\n"
         "\"nivaro-sim: PATH\" with the path to connect to, and then acts like a receiver: one epoch a "
-        "second\n"
+        "second (--rate)\n"
         "of NMEA sentences, receiver logs and binary diagnostic frames, paced like the chosen baud rate,\n"
         "and answers to command sentences (queries, settings, resets). SIGINT or SIGTERM ends it."));
     parser.addHelpOption();
@@ -118,6 +118,11 @@ int main(int argc, char **argv)
         QStringLiteral("Play a recorded log instead of simulating, one epoch (split at "
                        "GGA or RMC) a second, from the start again at its end."),
         QStringLiteral("file"));
+    const QCommandLineOption rateOption(
+        QStringLiteral("rate"),
+        QStringLiteral("Epochs a second, 1 (default) to 10, also with --log. One epoch waits behind the "
+                       "one going out; later ones are dropped and counted."),
+        QStringLiteral("hz"), QStringLiteral("1"));
     const QCommandLineOption record(QStringLiteral("record"),
                                     QStringLiteral("Append every byte received to this file, as it arrives."),
                                     QStringLiteral("file"));
@@ -145,7 +150,8 @@ int main(int argc, char **argv)
     const QCommandLineOption start(QStringLiteral("start-time"),
                                    QStringLiteral("UTC time of the first epoch, ISO 8601 (default: now)."),
                                    QStringLiteral("time"));
-    parser.addOptions({device, link, baud, log, record, seed, hot, warm, cold, lat, lon, height, start});
+    parser.addOptions(
+        {device, link, baud, log, rateOption, record, seed, hot, warm, cold, lat, lon, height, start});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
@@ -171,6 +177,7 @@ int main(int argc, char **argv)
     settings.lat = number(lat, -85, 85);
     settings.lon = number(lon, -180, 180);
     settings.height = number(height, -500, 20000);
+    const double rate = number(rateOption, 1, 10);
 
     // Epochs fall on whole UTC seconds, like a receiver's.
     const double monoStart = monotonicSeconds();
@@ -265,20 +272,21 @@ int main(int argc, char **argv)
     SimOutputPacer pacer(settings.baud);
     int lineBaud = settings.baud;
     const double t0 = monoStart + firstEpochDelay;
-    qint64 nextEpoch = 0;
+    qint64 nextEpoch = 0; // epoch k is due at k / rate seconds
+    const auto dueAt = [rate](qint64 k) { return double(k) / rate; };
     int logIndex = 0;
 
     while (!g_stop) {
         const double now = monotonicSeconds() - t0;
-        if (now >= double(nextEpoch)) {
+        if (now >= dueAt(nextEpoch)) {
             // After a stall (a suspended machine) carry on from now instead of catching up.
-            if (now - double(nextEpoch) > 3.0)
-                nextEpoch = qint64(std::floor(now));
+            if (now - dueAt(nextEpoch) > 3.0)
+                nextEpoch = qint64(std::floor(now * rate));
             QList<QByteArray> messages;
             if (playing)
                 messages.append(player.epoch(logIndex++ % player.epochCount()));
             else
-                messages = receiver.epoch(double(nextEpoch));
+                messages = receiver.epoch(dueAt(nextEpoch));
             if (connected)
                 pacer.pushEpoch(messages);
             ++nextEpoch;
@@ -304,7 +312,7 @@ int main(int argc, char **argv)
             }
         }
 
-        double wait = double(nextEpoch) - (monotonicSeconds() - t0);
+        double wait = dueAt(nextEpoch) - (monotonicSeconds() - t0);
         if (connected && !pacer.isEmpty())
             wait = qMin(wait, 0.005);
         if (!connected)
@@ -367,5 +375,7 @@ int main(int argc, char **argv)
     if (recordFd >= 0)
         ::close(recordFd);
     ::close(fd);
+    std::fprintf(stderr, "nivaro-sim: sent %lld bytes, %d epochs; dropped %d epochs\n",
+                 static_cast<long long>(pacer.sentBytes()), pacer.sentEpochs(), pacer.droppedEpochs());
     return 0;
 }

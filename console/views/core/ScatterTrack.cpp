@@ -11,29 +11,9 @@ bool ScatterTrack::feed(const char *data, int size)
 {
     if (size <= 0)
         return false;
-    pending.append(data, size);
+    lines.text().append(data, size);
     bool sawGga = false;
-    const char *chars = pending.constData();
-    const int length = pending.size();
-    int start = 0;
-    // A "\r" at the end of the last chunk may pair with a "\n" at the start of this one.
-    for (int i = qMax(scanFrom, 0); i + 1 < length; ++i) {
-        const char *cr = static_cast<const char *>(std::memchr(chars + i, '\r', size_t(length - 1 - i)));
-        if (!cr)
-            break;
-        i = int(cr - chars);
-        if (chars[i + 1] != '\n')
-            continue;
-        const int end = i + 2;
-        sawGga |= takeLine(chars + start, end - start);
-        start = end;
-        i = end - 1;
-    }
-    if (start > 0)
-        pending.remove(0, start);
-    if (pending.size() > PendingLimit)
-        pending.remove(0, pending.size() - PendingKeep);
-    scanFrom = qMax(0, pending.size() - 1);
+    lines.takeLines([&](const char *line, int length) { sawGga |= takeLine(line, length); });
     return sawGga;
 }
 

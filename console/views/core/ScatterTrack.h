@@ -1,7 +1,7 @@
 #ifndef SCATTERTRACK_H
 #define SCATTERTRACK_H
 
-#include "TextRouter.h"
+#include "LineSplitter.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -19,8 +19,8 @@ public:
     static constexpr double MaxScale = 5000000.0;
     static constexpr int RecentCount = 60; // the newest and the 59 before it
     // Pending text is bounded like the text routing's line buffer.
-    static constexpr int PendingLimit = TextRouter::LineBufferLimit;
-    static constexpr int PendingKeep = TextRouter::LineBufferKeep;
+    static constexpr int PendingLimit = LineSplitter<QByteArray>::Limit;
+    static constexpr int PendingKeep = LineSplitter<QByteArray>::Keep;
 
     enum Role { History, Recent, Newest };
     struct Point {
@@ -53,7 +53,7 @@ public:
     double longitudeAt(int index) const { return longitudes[index]; }
     double centreLatitude() const { return centreLat; }
     double centreLongitude() const { return centreLon; }
-    int pendingSize() const { return pending.size(); }
+    int pendingSize() const { return lines.text().size(); }
 
     // Painting. d = min(w, h) / 2.
     static int halfSide(int w, int h) { return qMin(w, h) / 2; }
@@ -81,8 +81,7 @@ private:
     double centreLat = 144284.0;
     double centreLon = 418451.0;
     bool history = true;
-    QByteArray pending;
-    int scanFrom = 0; // pending holds no "\r\n" ending before this index
+    LineSplitter<QByteArray> lines;
 };
 
 #endif // SCATTERTRACK_H
