@@ -102,6 +102,10 @@ void OutputView::flushQueue()
 void OutputView::showDisplayEnd()
 {
     QTextCursor cursor = m_display->textCursor();
+    // A cursor at the end moves on with every insert there; setting it again only lays out
+    // its line once more.
+    if (cursor.atEnd() && !cursor.hasSelection())
+        return;
     cursor.movePosition(QTextCursor::End);
     m_display->setTextCursor(cursor);
 }

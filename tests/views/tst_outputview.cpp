@@ -305,6 +305,14 @@ void TestOutputView::displayKeepsNewest2000Lines()
     QCOMPARE(doc->blockCount(), 2000);
     QCOMPARE(doc->firstBlock().text(), QStringLiteral("line 1"));
     QCOMPARE(doc->lastBlock().text(), QStringLiteral("line 2000"));
+    // The display's cursor follows the newest text, selection or not before.
+    QTextCursor selecting(view.display()->document());
+    selecting.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    view.display()->setTextCursor(selecting);
+    view.appendText(QStringLiteral("\r\nline 2001"));
+    view.appendText(QStringLiteral("\r\nline 2002"));
+    QVERIFY(view.display()->textCursor().atEnd());
+    QVERIFY(!view.display()->textCursor().hasSelection());
 
     // After a clear the ceiling still holds.
     view.clearTextBrower();
