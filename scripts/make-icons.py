@@ -436,6 +436,44 @@ def splash():
     return img.convert("RGB")
 
 
+def arrow(d, start, end, colour, width=5, head=16):
+    d.line([start, end], fill=colour, width=width)
+    ang = math.atan2(end[1] - start[1], end[0] - start[0])
+    left = (end[0] - head * math.cos(ang - 0.45), end[1] - head * math.sin(ang - 0.45))
+    right = (end[0] - head * math.cos(ang + 0.45), end[1] - head * math.sin(ang + 0.45))
+    d.polygon([end, left, right], fill=colour)
+
+
+def carcoord():
+    """The vehicle frame of the installation-angle page: X right, Y forward, Z up, from the VRP."""
+    width, height = 360, 300
+    img = Image.new("RGB", (width, height), (255, 255, 255))
+    d = ImageDraw.Draw(img)
+    # Car seen from above, nose up.
+    d.rounded_rectangle([120, 40, 240, 270], radius=34, fill=(222, 232, 245), outline=INK[:3], width=4)
+    d.rounded_rectangle([138, 88, 222, 130], radius=10, fill=(170, 200, 235), outline=INK[:3], width=3)
+    d.rounded_rectangle([138, 200, 222, 232], radius=8, fill=(170, 200, 235), outline=INK[:3], width=3)
+    for x, y in ((108, 70), (240, 70), (108, 210), (240, 210)):
+        d.rounded_rectangle([x, y, x + 12, y + 40], radius=4, fill=INK[:3])
+    # Reference point on the rear axle.
+    vrp = (180, 230)
+    d.line([(114, 230), (246, 230)], fill=GREY[:3], width=3)
+    arrow(d, vrp, (320, 230), RED[:3])
+    arrow(d, vrp, (180, 18), GREEN[:3])
+    d.ellipse([vrp[0] - 11, vrp[1] - 11, vrp[0] + 11, vrp[1] + 11], outline=BLUE[:3], width=4)
+    d.ellipse([vrp[0] - 4, vrp[1] - 4, vrp[0] + 4, vrp[1] + 4], fill=BLUE[:3])
+    label = font(22)
+    d.text((334, 230), "X", font=label, fill=RED[:3], anchor="mm")
+    d.text((200, 18), "Y", font=label, fill=GREEN[:3], anchor="mm")
+    d.text((150, 254), "Z", font=label, fill=BLUE[:3], anchor="mm")
+    small = font(14, bold=False)
+    d.text((300, 252), "right", font=small, fill=INK[:3], anchor="mm")
+    d.text((226, 30), "forward", font=small, fill=INK[:3], anchor="mm")
+    d.text((60, 254), "up (out of page)", font=small, fill=INK[:3], anchor="mm")
+    d.text((60, 230), "VRP", font=font(16), fill=BLUE[:3], anchor="mm")
+    return img
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, draw in ICONS.items():
@@ -445,8 +483,9 @@ def main():
         render(draw, SIZE).save(os.path.join(OUT, "RecTraView", name + ".png"), optimize=True)
     render(draw_app_icon, 64).save(os.path.join(OUT, "NivaroIcon.png"), optimize=True)
     splash().save(os.path.join(OUT, "brevant.png"), optimize=True)
+    carcoord().save(os.path.join(OUT, "carcoord.png"), optimize=True)
     # The resource file lists exactly what was drawn.
-    names = sorted(list(ICONS) + ["NivaroIcon", "brevant"], key=str.lower)
+    names = sorted(list(ICONS) + ["NivaroIcon", "brevant", "carcoord"], key=str.lower)
     with open(os.path.join(ROOT, "console", "resources", "nivaro.qrc"), "w") as qrc:
         qrc.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n")
         for n in names:
