@@ -15,6 +15,7 @@
 #include "SettingsCheck.h"
 
 #include "ConfigurationView.h"
+#include "CustomCommand.h"
 #include "DGNSSClientWdt.h"
 #include "DebugInfoView.h"
 #include "MessagesView.h"
@@ -167,6 +168,7 @@ bvApp::~bvApp()
     clockTimer.stop();
     stopRecording();
     serialLink->close();
+    delete customCommandDialog;
 }
 
 void bvApp::createActions()
@@ -500,14 +502,7 @@ QRect bvApp::defaultGeometry(int windowId, const QSize &viewport)
 
 QString bvApp::resetSentence(int type)
 {
-    static const char *const keys[3] = {"customCommand/hot_reset_cmd", "customCommand/warm_reset_cmd",
-                                        "customCommand/cold_reset_cmd"};
-    static const char *const defaults[3] = {"$reset,0,0", "$reset,0,h01", "$reset,0,hff"};
-    if (type < 0 || type > 2)
-        return QString();
-    QSettings custom(settingsFilePath("/customcmd.ini"), QSettings::IniFormat);
-    const QString stored = custom.value(keys[type]).toString();
-    return stored.isEmpty() ? QString(defaults[type]) : stored;
+    return CustomCommand::resetSentence(settingsFilePath("/customcmd.ini"), type);
 }
 
 // --- Sub-windows ---------------------------------------------------------------------------------
@@ -532,7 +527,8 @@ void bvApp::showWindow(int windowId)
 {
     WindowSlot &slot = windows[windowId];
     const QString title = uiText(slot.title);
-    if (slot.sub->windowTitle() != title) {
+    // A first showing still has no title; the configuration view adds " - KEYWORD" to its own.
+    if (!slot.sub->windowTitle().startsWith(title)) {
         const QSize viewport = mdiArea->viewport()->size();
         const QRect fallback = defaultGeometry(windowId, viewport);
         appSettings->beginGroup(slot.group);
@@ -1033,6 +1029,10 @@ void bvApp::clearLanguageSet()
 void bvApp::customCommand()
 {
     qDebug() << "on set custom command";
+    if (!customCommandDialog)
+        customCommandDialog = new CustomCommand(settingsFilePath("/customcmd.ini"));
+    customCommandDialog->show();
+    customCommandDialog->raise();
 }
 
 void bvApp::onCEPDialog() {}

@@ -20,6 +20,7 @@ class QToolBar;
 class QTranslator;
 
 class ConfigurationView;
+class CustomCommand;
 class DataRecorder;
 class ReplayReader;
 class ReplayWindow;
@@ -213,6 +214,7 @@ private:
     MessagesView *messagesView = nullptr;
     RecTraView *recTraView = nullptr;
     ConfigurationView *configurationView = nullptr;
+    CustomCommand *customCommandDialog = nullptr; // created on first use, no parent
     DGNSSClientWdt *dgnssClient = nullptr;
     TTFFMeter *ttffMeter = nullptr;
     WindowSlot windows[WindowSlots];

@@ -304,6 +304,9 @@ CfgCmdProtocol::InputCheck CfgCmdProtocol::checkSetting(const QString &line) con
         check.field = field >= 1 && field <= m_row->fields.size() ? translated(m_row->fields[field - 1].name)
                                                                   : translated("Message");
         check.value = parts.value(field).left(32);
+        for (QChar &v : check.value)
+            if (!printable(v))
+                v = QLatin1Char('?');
         return check;
     }
     if (parts[0].compare(keyword(), Qt::CaseInsensitive) != 0) {

@@ -1,8 +1,25 @@
 #pragma once
 
+#include <QList>
+#include <QScrollArea>
 #include <QSplitter>
 
-// Query and set the receiver through command sentences. Sub-window id 7; its sendCommand is
+class CfgBaseWidget;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The page area: a scroll area whose content resizes with it.
+class ScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit ScrollArea(QWidget *parent = nullptr);
+    QStackedWidget *stackedWidget;
+};
+
+// Query and set the receiver through command sentences: a tree of keywords on
+// the left, the chosen page on the right. Sub-window id 7; its sendCommand is
 // connected to the port only while the window is shown.
 class ConfigurationView : public QSplitter
 {
@@ -10,13 +27,31 @@ class ConfigurationView : public QSplitter
 public:
     explicit ConfigurationView(QWidget *parent = nullptr);
 
-    // A NUL-terminated chunk of received text, handed on while the window is visible.
+    // A NUL-terminated chunk of received text, handed on while the window is
+    // visible; only the page on display sees it.
     void dispatchReceivedText(const char *text);
+
+    QTreeWidget *commandTree() const { return tree; }
+    const QList<CfgBaseWidget *> &pages() const { return pageList; }
+    CfgBaseWidget *currentPage() const;
 
 signals:
     void windowHided(int id);
     void sendCommand(QString cmd);
 
+public slots:
+    void onShowCfgContext(QTreeWidgetItem *item, int column);
+    void onSendCmd(QString cmd);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateTitle();
+
+    QTreeWidget *tree;
+    ScrollArea *pageArea;
+    QList<CfgBaseWidget *> pageList;
+    QString currentKeyword;
 };
