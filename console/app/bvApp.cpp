@@ -830,6 +830,8 @@ void bvApp::onPortsChanged()
     qDebug() << "WM_DEVICECHANGE event";
     if (portDialog && portDialog->isVisible())
         portDialog->onPortAddedOrRemoved();
+    if (windows[TTFFId].sub->isVisible())
+        ttffMeter->refreshPortList();
 }
 
 void bvApp::onReadData()
