@@ -1,25 +1,12 @@
-#include "Crc24q.h"
 #include "RXNAgnss.h"
 #include "RtcmBody.h"
+#include "RtcmFrame.h"
 
 #include <QTcpServer>
 #include <QtTest>
 
 namespace
 {
-
-QByteArray rtcmFrame(const QByteArray &payload)
-{
-    QByteArray f("\xD3", 1);
-    f += char(payload.size() >> 8);
-    f += char(payload.size() & 0xFF);
-    f += payload;
-    const quint32 crc = crc24q(reinterpret_cast<const unsigned char *>(f.constData()), f.size());
-    f += char(crc >> 16);
-    f += char((crc >> 8) & 0xFF);
-    f += char(crc & 0xFF);
-    return f;
-}
 
 const QByteArray Frames = rtcmFrame(QByteArray("\x3F\xB0", 2) + QByteArray(59, '\x11')) +
                           rtcmFrame(QByteArray("\x40\x60", 2) + QByteArray(62, '\x22'));

@@ -1,5 +1,6 @@
 #include "DebugEpoch.h"
 #include "ReceiverState.h"
+#include "RtcmFrame.h"
 #include "SimReceiver.h"
 #include "SimText.h"
 #include "TextRouter.h"
@@ -294,6 +295,95 @@ private slots:
         }
         QCOMPARE(ttffMs, (firstFix - resetAt) * 1000.0);
         QVERIFY(ttffMs >= ttff * 1000 && ttffMs < (ttff + 1) * 1000);
+    }
+
+    // Assistance: valid ephemeris frames after a restart and before its fix bring the fix to
+    // --ttff-assisted after their arrival; anything else changes nothing. Frame bytes never reach
+    // the sentence handling, even when they hold a whole command.
+    void assistance_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("afterReset");
+        QTest::addColumn<double>("fixAt");
+        QTest::addColumn<QString>("note");
+        const QByteArray gps = rtcmMessage(1019, 61);
+        QByteArray corrupt = gps;
+        corrupt[20] = char(corrupt[20] ^ 1);
+        QByteArray command = rtcmMessage(1045, 62);
+        command.replace(10, 10, "$cfgsave\r\n");
+        command = rtcmFrame(command.mid(3, command.size() - 6)); // CRC made right again
+        QTest::newRow("GPS ephemeris")
+            << gps << true << 12.5
+            << "assistance: 1 frames good (1 ephemeris), 0 bad, fix at 2.500 s after the restart";
+        QTest::newRow("BDS draft and QZSS")
+            << rtcmMessage(63, 40) + rtcmMessage(1044, 60) << true << 12.5
+            << "assistance: 2 frames good (2 ephemeris), 0 bad, fix at 2.500 s after the restart";
+        QTest::newRow("Galileo holding a command")
+            << command << true << 12.5
+            << "assistance: 1 frames good (1 ephemeris), 0 bad, fix at 2.500 s after the restart";
+        QTest::newRow("corrupt")
+            << corrupt << true << 25.0
+            << "assistance: 0 frames good (0 ephemeris), 1 bad, fix at 15.000 s after the restart";
+        QTest::newRow("not ephemeris")
+            << rtcmMessage(1005, 19) << true << 25.0
+            << "assistance: 1 frames good (0 ephemeris), 0 bad, fix at 15.000 s after the restart";
+        QTest::newRow("no restart yet")
+            << gps << false << -1.0
+            << "assistance: 1 frames good (1 ephemeris), 0 bad, fix at 3599.000 s after the restart";
+    }
+    void assistance()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, afterReset);
+        QFETCH(double, fixAt);
+        QFETCH(QString, note);
+        SimSettings s = settings();
+        s.ttffCold = 15;
+        s.ttffAssisted = 2.5;
+        SimReceiver rx(s);
+        if (afterReset) {
+            QCOMPARE(rx.receive("$reset,0,hff\r\n", 10.0).value(0), QByteArray("$OK\r\n"));
+            QCOMPARE(rx.takeNotes(), QStringList{"restart (cold), no fix for 15.000 s"});
+        }
+        // Split across two reads.
+        QList<QByteArray> answers = rx.receive(bytes.left(7), 10.0);
+        answers += rx.receive(bytes.mid(7), 10.0);
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(rx.fixTime(), fixAt);
+        QCOMPARE(rx.takeNotes(), QStringList{note});
+        if (fixAt == 12.5) {
+            rx.epoch(12.0);
+            rx.epoch(13.0);
+            QVERIFY(rx.hasFix(13.0));
+        }
+    }
+
+    // --ttff-jitter spreads each restart's no-fix time, the same way for the same seed.
+    void jitter()
+    {
+        auto run = [](quint64 seed) {
+            SimSettings s = settings(seed);
+            s.ttffHot = 10;
+            s.ttffJitter = 4;
+            SimReceiver rx(s);
+            QList<double> spans;
+            for (int i = 0; i < 20; ++i) {
+                rx.receive("$reset,0,h0\r\n", 100.0 * i);
+                spans << rx.fixTime() - 100.0 * i;
+                // The line on stderr names the same span.
+                if (rx.takeNotes() !=
+                    QStringList{
+                        QStringLiteral("restart (hot), no fix for %1 s").arg(spans.last(), 0, 'f', 3)})
+                    spans << -1.0;
+            }
+            return spans;
+        };
+        const QList<double> a = run(3);
+        QCOMPARE(run(3), a);
+        QVERIFY(run(4) != a);
+        for (double v : a)
+            QVERIFY(v >= 6.0 && v <= 14.0);
+        QVERIFY(*std::max_element(a.begin(), a.end()) - *std::min_element(a.begin(), a.end()) > 2.0);
     }
 
     void coldStartForgetsSky()

@@ -113,8 +113,8 @@ quint64 prnMask(const QVector<SimSatellite> &sats)
 } // namespace
 
 SimReceiver::SimReceiver(const SimSettings &settings)
-    : m_settings(settings), m_commands(settings.baud), m_sky(settings.seed),
-      m_motion(settings.lat, settings.lon, settings.height, settings.seed),
+    : m_settings(settings), m_commands(settings.baud), m_jitter(settings.seed ^ 0x3C3C3C3CULL),
+      m_sky(settings.seed), m_motion(settings.lat, settings.lon, settings.height, settings.seed),
       m_noise(settings.seed ^ 0x5A5A5A5AULL)
 {
     if (!m_settings.start.isValid())
@@ -151,7 +151,11 @@ QByteArray SimReceiver::banner(int startMode)
 QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t)
 {
     QList<QByteArray> out;
-    for (const QByteArray &line : m_lines.feed(bytes)) {
+    // RTCM frames first: their bytes may look like anything, a "$" included.
+    const SimRtcmSplitter::Result split = m_rtcm.feed(bytes);
+    if (!split.messages.isEmpty() || split.bad)
+        assist(split, t);
+    for (const QByteArray &line : m_lines.feed(split.text)) {
         const SimAnswer a = m_commands.handle(line);
         out += a.lines;
         if (a.newBaud)
@@ -167,11 +171,45 @@ QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t)
     return out;
 }
 
+QStringList SimReceiver::takeNotes()
+{
+    QStringList notes;
+    notes.swap(m_notes);
+    return notes;
+}
+
+void SimReceiver::assist(const SimRtcmSplitter::Result &frames, double t)
+{
+    int ephemeris = 0;
+    for (int m : frames.messages)
+        ephemeris += SimRtcmSplitter::isEphemeris(m) ? 1 : 0;
+    const int good = frames.messages.size();
+    // Ephemerides help only a receiver that restarted and has no fix yet.
+    if (ephemeris > 0 && m_restarted && t < m_fixAt && t + m_settings.ttffAssisted < m_fixAt) {
+        m_fixAt = t + m_settings.ttffAssisted;
+        m_sky.hurry(t, m_settings.ttffAssisted);
+    }
+    m_notes << QStringLiteral(
+                   "assistance: %1 frames good (%2 ephemeris), %3 bad, fix at %4 s after the restart")
+                   .arg(good)
+                   .arg(ephemeris)
+                   .arg(frames.bad)
+                   .arg(m_fixAt - m_restartAt, 0, 'f', 3);
+}
+
 void SimReceiver::restart(double t, int startMode)
 {
-    const double ttff = startMode == 0      ? m_settings.ttffHot
-                        : startMode == 0xFF ? m_settings.ttffCold
-                                            : m_settings.ttffWarm;
+    double ttff = startMode == 0      ? m_settings.ttffHot
+                  : startMode == 0xFF ? m_settings.ttffCold
+                                      : m_settings.ttffWarm;
+    if (m_settings.ttffJitter > 0)
+        ttff = qMax(0.0, ttff + m_jitter.uniform(-m_settings.ttffJitter, m_settings.ttffJitter));
+    m_restarted = true;
+    m_notes << QStringLiteral("restart (%1), no fix for %2 s")
+                   .arg(QLatin1String(startMode == 0      ? "hot"
+                                      : startMode == 0xFF ? "cold"
+                                                          : "warm"))
+                   .arg(ttff, 0, 'f', 3);
     m_commands.reloadSaved();
     m_startMode = startMode;
     m_coldKnowledge = startMode == 0xFF;

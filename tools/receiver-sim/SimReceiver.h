@@ -2,15 +2,19 @@
 #define SIMRECEIVER_H
 
 #include "SimCommands.h"
+#include "SimRtcm.h"
 #include "SimSky.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 
 struct SimSettings {
     quint64 seed = 1;
     double ttffHot = 2, ttffWarm = 8, ttffCold = 15; // seconds without a fix after a restart
+    double ttffJitter = 0;   // each restart's no-fix time spread by up to this many seconds either way
+    double ttffAssisted = 1; // seconds from valid ephemeris frames to the fix, when that is sooner
     double lat = 39.915, lon = 116.404, height = 50.0;
     int baud = 115200;
     QDateTime start; // UTC at simulation time 0; the current time when invalid
@@ -41,8 +45,13 @@ public:
 
     static QByteArray banner(int startMode);
 
+    // One line per restart (its no-fix time) and per assistance arrival (frames good and bad, the
+    // fix time), for the log of the program and the tests' reference; taken once.
+    QStringList takeNotes();
+
 private:
     void restart(double t, int startMode);
+    void assist(const SimRtcmSplitter::Result &frames, double t);
     QList<QByteArray> nmea(double t, const QDateTime &utc, bool fix, const SimKinematics &k);
     QList<QByteArray> logs(double t, const QDateTime &utc, bool fix, const SimKinematics &k);
     QList<QByteArray> debug(double t, bool fix);
@@ -50,6 +59,10 @@ private:
     SimSettings m_settings;
     SimCommandHandler m_commands;
     SimLineAssembler m_lines;
+    SimRtcmSplitter m_rtcm;
+    SimRandom m_jitter;
+    QStringList m_notes;
+    bool m_restarted = false;
     SimSky m_sky;
     SimMotion m_motion;
     SimRandom m_noise;

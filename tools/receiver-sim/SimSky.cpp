@@ -88,6 +88,15 @@ void SimSky::restart(double t, double acquireSpan)
     }
 }
 
+void SimSky::hurry(double t, double acquireSpan)
+{
+    for (SimSatellite &s : m_sats) {
+        const double at = t + m_rng.uniform(0.1, 0.85) * qMax(0.0, acquireSpan);
+        if (!s.tracked && s.acquireAt > at)
+            s.acquireAt = at;
+    }
+}
+
 void SimSky::update(double t)
 {
     for (SimSatellite &s : m_sats) {

@@ -51,6 +51,8 @@ public:
 
     // A receiver restart at time t: every satellite is lost and reacquired at a random moment
     // within the next `acquireSpan` seconds.
+    // Assistance arrived: satellites not yet acquired are acquired within the span.
+    void hurry(double t, double acquireSpan);
     void restart(double t, double acquireSpan);
     void update(double t);
 

@@ -138,6 +138,16 @@ int main(int argc, char **argv)
     const QCommandLineOption cold(QStringLiteral("ttff-cold"),
                                   QStringLiteral("Seconds without a fix after a cold start (default 15)."),
                                   QStringLiteral("s"), QStringLiteral("15"));
+    const QCommandLineOption jitter(
+        QStringLiteral("ttff-jitter"),
+        QStringLiteral("Spread each restart's no-fix time by up to this many seconds "
+                       "either way, seeded (default 0)."),
+        QStringLiteral("s"), QStringLiteral("0"));
+    const QCommandLineOption assisted(
+        QStringLiteral("ttff-assisted"),
+        QStringLiteral("Seconds from received ephemeris frames to the fix, when "
+                       "sooner (default 1)."),
+        QStringLiteral("s"), QStringLiteral("1"));
     const QCommandLineOption lat(QStringLiteral("lat"),
                                  QStringLiteral("Start latitude, degrees (default 39.915)."),
                                  QStringLiteral("deg"), QStringLiteral("39.915"));
@@ -150,8 +160,8 @@ int main(int argc, char **argv)
     const QCommandLineOption start(QStringLiteral("start-time"),
                                    QStringLiteral("UTC time of the first epoch, ISO 8601 (default: now)."),
                                    QStringLiteral("time"));
-    parser.addOptions(
-        {device, link, baud, log, rateOption, record, seed, hot, warm, cold, lat, lon, height, start});
+    parser.addOptions({device, link, baud, log, rateOption, record, seed, hot, warm, cold, jitter, assisted,
+                       lat, lon, height, start});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
@@ -174,6 +184,8 @@ int main(int argc, char **argv)
     settings.ttffHot = number(hot, 0, 3600);
     settings.ttffWarm = number(warm, 0, 3600);
     settings.ttffCold = number(cold, 0, 3600);
+    settings.ttffJitter = number(jitter, 0, 3600);
+    settings.ttffAssisted = number(assisted, 0, 3600);
     settings.lat = number(lat, -85, 85);
     settings.lon = number(lon, -180, 180);
     settings.height = number(height, -500, 20000);
@@ -352,6 +364,8 @@ int main(int argc, char **argv)
                 if (recordFd >= 0 && !writeAll(recordFd, in))
                     std::fprintf(stderr, "nivaro-sim: recording failed: %s\n", strerror(errno));
                 const QList<QByteArray> answers = receiver.receive(in, monotonicSeconds() - t0);
+                for (const QString &note : receiver.takeNotes())
+                    std::fprintf(stderr, "nivaro-sim: %s\n", qPrintable(note));
                 const int newBaud = receiver.takeBaudChange();
                 for (int i = 0; i < answers.size(); ++i)
                     pacer.pushAnswer(answers[i], i == answers.size() - 1 ? newBaud : 0);
