@@ -16,7 +16,7 @@ OutputView::OutputView(QWidget *parent)
 {
     m_queueTimer->setSingleShot(true);
     m_queueTimer->setInterval(QueueIntervalMs);
-    connect(m_queueTimer, &QTimer::timeout, this, &OutputView::flushQueue);
+    connect(m_queueTimer, &QTimer::timeout, this, &OutputView::showQueued);
 
     setObjectName(QStringLiteral("OutputView"));
     // A plain-text layout lays out only the lines that change; the rich-text one
@@ -82,11 +82,24 @@ void OutputView::appendText(const QString &text)
 
 void OutputView::queueText(const QString &text)
 {
+    if (!m_queueTimer->isActive()) {
+        appendText(text);
+        m_queueTimer->start();
+        return;
+    }
     m_queue += text;
     if (m_queue.size() >= QueueLimit)
-        flushQueue();
-    else if (!m_queueTimer->isActive())
-        m_queueTimer->start();
+        showQueued();
+}
+
+// The end of an interval: what gathered is shown and the next interval starts; after an
+// interval without text the timer stays stopped, so the next chunk is shown at once.
+void OutputView::showQueued()
+{
+    if (m_queue.isEmpty())
+        return;
+    flushQueue();
+    m_queueTimer->start();
 }
 
 void OutputView::flushQueue()

@@ -26,7 +26,8 @@ class OutputView : public QSplitter
 
 public:
     static constexpr int WindowId = 1;
-    // Live text is shown at most this often, and at once when this much waits.
+    // While live text streams in it is shown at most this often, and at once when this much
+    // waits.
     static constexpr int QueueIntervalMs = 100;
     static constexpr int QueueLimit = 64 * 1024;
 
@@ -49,9 +50,9 @@ signals:
 public slots:
     // One raw chunk of received or replayed text (Latin-1 bytes as characters).
     void appendText(const QString &text);
-    // Live text from the main window: gathered and handed to appendText at most every
-    // QueueIntervalMs, so a fast receiver costs one insert and one repaint per interval
-    // instead of one per serial read.
+    // Live text from the main window. A chunk after a quiet interval is shown at once; what
+    // follows within QueueIntervalMs is gathered and handed to appendText together, so a fast
+    // receiver costs one insert and one repaint per interval instead of one per serial read.
     void queueText(const QString &text);
     // Empties the display; text held by a pause stays held, text still queued is dropped.
     void clearTextBrower();
@@ -70,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showQueued();
     void flushQueue();
     void showDisplayEnd();
     void setDisplayFont();

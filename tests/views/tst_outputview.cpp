@@ -216,20 +216,25 @@ void TestOutputView::pauseAndHold_data()
     QTest::newRow("line end split across a pause")
         << QStringList{"A:1\r", "P", "A:\n2\r\n", "=1", "P", "=1\n2\n"};
     QTest::newRow("lone carriage return still ends a line") << QStringList{"A:1\r2\r", "A:3", "=1\n2\n3"};
+    // The first chunk after a quiet interval is shown at once, what follows is gathered.
     QTest::newRow("queued text follows in order")
-        << QStringList{"A:1\r\n", "Q:2\r", "Q:\n3\r\n", "~1\n2\n3\n", "A:4", "=1\n2\n3\n4"};
-    QTest::newRow("pause shows what was queued before it")
-        << QStringList{"Q:1\r\n", "P", "=1\n", "Q:2\r\n", "W", "=1\n", "P", "~1\n2\n"};
-    QTest::newRow("pressed scroll bar holds queued text")
-        << QStringList{"Q:x\r\n", "H", "W", "=", "Q:y\r\n", "R", "~x\ny\n"};
-    QTest::newRow("clear drops queued text") << QStringList{"Q:old\r\n", "C", "Q:new", "W", "=new"};
+        << QStringList{"A:1\r\n", "Q:2\r", "=1\n2", "Q:\n3\r\n", "Q:4", "~1\n2\n3\n4", "A:5", "=1\n2\n3\n45"};
+    QTest::newRow("pause shows what was gathered before it")
+        << QStringList{"Q:0\r\n", "Q:1\r\n", "P", "=0\n1\n", "Q:2\r\n", "W", "=0\n1\n", "P", "~0\n1\n2\n"};
+    QTest::newRow("pressed scroll bar holds gathered text")
+        << QStringList{"Q:0\r\n", "Q:x\r\n", "H", "W", "=0\n", "Q:y\r\n", "R", "~0\nx\ny\n"};
+    QTest::newRow("clear drops gathered text")
+        << QStringList{"Q:0\r\n", "Q:old\r\n", "C", "Q:new", "=new", "W", "=new"};
+    QTest::newRow("a quiet interval shows the next chunk at once")
+        << QStringList{"Q:0\r\n", "W", "W", "Q:1", "=0\n1"};
     QString lines;
     for (int i = 0; lines.size() <= OutputView::QueueLimit; ++i)
         lines +=
             QStringLiteral("$GPGSV,%1,").arg(i).leftJustified(80, QLatin1Char('0')) + QStringLiteral("\r\n");
     QString shownLines = lines;
     shownLines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QTest::newRow("a full queue is shown at once") << QStringList{"Q:" + lines, "=" + shownLines};
+    QTest::newRow("a full queue is shown at once")
+        << QStringList{"Q:0\r\n", "Q:" + lines, "=0\n" + shownLines};
 }
 
 void TestOutputView::pauseAndHold()
@@ -401,13 +406,15 @@ void TestOutputView::smallFontAppliesToLaterText()
     QCOMPARE(pointSizeOfBlock(doc, 2), 8);
     QCOMPARE(pointSizeOfBlock(doc, 3), 10);
 
-    // Text queued before a change keeps the size it arrived with.
-    view.queueText(QStringLiteral("queued large\r\n"));
+    // Text gathered before a change keeps the size it arrived with.
+    view.queueText(QStringLiteral("shown large\r\n"));
+    view.queueText(QStringLiteral("gathered large\r\n"));
     view.smallFontAction()->trigger();
     view.queueText(QStringLiteral("queued small\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(doc->blockCount(), 7, 5000);
-    QCOMPARE(pointSizeOfBlock(doc, 4), 10);
-    QCOMPARE(pointSizeOfBlock(doc, 5), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(doc->blockCount(), 8, 5000);
+    QCOMPARE(doc->findBlockByNumber(5).text(), QStringLiteral("gathered large"));
+    QCOMPARE(pointSizeOfBlock(doc, 5), 10);
+    QCOMPARE(pointSizeOfBlock(doc, 6), 8);
 
     // Whatever face stands in for "Lucida Console" is monospaced.
     const QFontMetricsF metrics(doc->findBlockByNumber(0).begin().fragment().charFormat().font());
