@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "DataRecorder.h"
 #include "DeviceMonitor.h"
+#include "ExternalProcess.h"
 #include "GoToEpochDialog.h"
 #include "LoadingFileDlg.h"
 #include "MachineId.h"
@@ -40,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
@@ -106,6 +108,7 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     };
     serialLink = new SerialLink(this);
     deviceMonitor = new DeviceMonitor(this);
+    externalProcess = new ExternalProcess(QCoreApplication::applicationDirPath());
 
     connect(outputView, &OutputView::sendCmdRequest, this, &bvApp::onSerialPortRequest);
     connect(messagesView, &MessagesView::sendCmdRequest, this, &bvApp::onSerialPortRequest);
@@ -169,6 +172,7 @@ bvApp::~bvApp()
     stopRecording();
     serialLink->close();
     delete customCommandDialog;
+    delete externalProcess;
 }
 
 void bvApp::createActions()
@@ -680,6 +684,7 @@ void bvApp::closeEvent(QCloseEvent *event)
     for (int id : {TTFFId, DGNSSId})
         if (windows[id].sub->isVisible())
             windows[id].widget->close();
+    externalProcess->terminate();
     event->accept();
 }
 
@@ -1043,9 +1048,23 @@ void bvApp::sendCommand() {}
 
 void bvApp::about() {}
 
-void bvApp::onXModem() {}
+void bvApp::onXModem()
+{
+    const QPointer<bvApp> alive(this);
+    QMessageBox::warning(this, tr("FW update"), tr("only support Zorind chip update FW!"));
+    if (!alive)
+        return;
+    externalProcess->start(QStringLiteral("BV_ComDownload"), QProcessEnvironment::systemEnvironment());
+}
 
-void bvApp::onGEPlugins() {}
+void bvApp::onGEPlugins()
+{
+    // The converter speaks Chinese only when the console that starts it does.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"),
+                       language == 0 ? QStringLiteral("zh_CN") : QStringLiteral("en"));
+    externalProcess->start(QStringLiteral("vantrel"), environment);
+}
 
 void bvApp::onChangeLanguage(int type)
 {

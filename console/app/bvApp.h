@@ -27,6 +27,7 @@ class ReplayWindow;
 class DGNSSClientWdt;
 class DebugInfoView;
 class DeviceMonitor;
+class ExternalProcess;
 class MessagesView;
 class OutputView;
 class PortSettingDlg;
@@ -245,6 +246,9 @@ private:
     bool connected = false;
     bool configConnected = false;
     bool ttffConnected = false;
+
+    // The last program started from the Advanced menu; terminated when the window closes.
+    ExternalProcess *externalProcess = nullptr;
 
     QTimer readTimer;
     QTimer clockTimer;
