@@ -1,5 +1,6 @@
 #include "bvApp.h"
 
+#include "AboutDialog.h"
 #include "AppInfo.h"
 #include "DataRecorder.h"
 #include "DeviceMonitor.h"
@@ -1046,7 +1047,13 @@ void bvApp::onCEPDialog() {}
 
 void bvApp::sendCommand() {}
 
-void bvApp::about() {}
+void bvApp::about()
+{
+    // A new box each time, not modal, gone when closed.
+    auto *dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
 
 void bvApp::onXModem()
 {
