@@ -14,6 +14,7 @@ int main(int argc, char **argv)
         return vantrel::runCommandLine(argc, argv, vantrel::executableFolder());
 #ifdef VANTREL_WITH_DIALOG
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
     CVantrelIIDlg dlg(QString::fromStdString(vantrel::executableFolder()));
     dlg.show();
     return app.exec();

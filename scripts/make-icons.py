@@ -4,6 +4,7 @@
 Every picture is drawn here from plain shapes (Debian's python3-pil, DejaVu fonts); the PNGs are
 committed, so a build never needs this script. Run it again after changing a drawing:
     /usr/bin/python3 scripts/make-icons.py
+The desktop icons of the installed programs: /usr/bin/python3 scripts/make-icons.py --desktop
 """
 import math
 import os
@@ -474,7 +475,27 @@ def carcoord():
     return img
 
 
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def desktop_icons():
+    """The programs' icons for the desktop's hicolor theme, into packaging/icons/SIZE/."""
+    global SCALE, N
+    for size in DESKTOP_SIZES:
+        # Large sizes are drawn larger rather than enlarged.
+        SCALE = max(4, size // 16)
+        N = SIZE * SCALE
+        folder = os.path.join(ROOT, "packaging", "icons", str(size))
+        os.makedirs(folder, exist_ok=True)
+        render(draw_app_icon, size).save(os.path.join(folder, "nivaro.png"), optimize=True)
+        render(draw_kmz, size).save(os.path.join(folder, "vantrel.png"), optimize=True)
+    print("wrote desktop icons of %d sizes" % len(DESKTOP_SIZES), file=sys.stderr)
+
+
 def main():
+    if sys.argv[1:] == ["--desktop"]:
+        desktop_icons()
+        return
     os.makedirs(OUT, exist_ok=True)
     for name, draw in ICONS.items():
         render(draw, SIZE).save(os.path.join(OUT, name + ".png"), optimize=True)

@@ -1,9 +1,21 @@
 #include "AppInfo.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace AppInfo
 {
+
+bool runsFromBuildTree()
+{
+    // Asked for every log line: looked up once, when the application exists.
+    if (!QCoreApplication::instance())
+        return false;
+    static const bool inBuildTree = QFileInfo::exists(QCoreApplication::applicationDirPath() +
+                                                      QLatin1Char('/') + QLatin1String(buildTreeMarker));
+    return inBuildTree;
+}
 
 QString buildDate()
 {

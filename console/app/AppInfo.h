@@ -14,6 +14,12 @@ inline constexpr const char versionText[] = "R3.0.0";
 inline constexpr const char buildNumber[] = "2100";
 inline constexpr const char mainWindowTitle[] = "Nivaro R3.0.0";
 
+// A build tree has the file "nivaro-build-tree" beside its executables; an install never carries
+// it. Built, the programs keep settings, data and "nivaro.log" where they always did (beside the
+// executable, the working directory); installed, in the user's own folders.
+inline constexpr const char buildTreeMarker[] = "nivaro-build-tree";
+bool runsFromBuildTree();
+
 // When this program was built: "Dec 2 2026" (month, day without padding, year) and "hh:mm:ss".
 QString buildDate();
 QString buildTime();

@@ -1,8 +1,13 @@
 #include "LogHandler.h"
 
+#include "AppInfo.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStandardPaths>
 #include <QTextCodec>
 
 namespace
@@ -26,7 +31,9 @@ QTextCodec *logCodec()
 
 QString logFileName()
 {
-    return QStringLiteral("nivaro.log");
+    if (AppInfo::runsFromBuildTree())
+        return QStringLiteral("nivaro.log");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/nivaro.log");
 }
 
 QString logLevelPrefix(QtMsgType type)
@@ -62,8 +69,13 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
     QTextCodec *codec = logCodec();
     const QByteArray bytes = codec ? codec->fromUnicode(line) : line.toLocal8Bit();
     QFile file(logFileName());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        file.write(bytes);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+    if (!file.open(mode)) {
+        // The per-user folder of a first start does not exist yet.
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(mode))
+            return;
+    }
+    file.write(bytes);
 }
 
 void installLogHandler()

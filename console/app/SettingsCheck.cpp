@@ -17,10 +17,8 @@ QString settingsFilePath(const QString &fileName)
     while (name.startsWith(QLatin1Char('/')))
         name.remove(0, 1);
 
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QFileInfo exeDirInfo(exeDir);
-    if (!exeDir.isEmpty() && exeDirInfo.isDir() && exeDirInfo.isWritable())
-        return exeDir + QLatin1Char('/') + name;
+    if (AppInfo::runsFromBuildTree())
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
 
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(configDir);

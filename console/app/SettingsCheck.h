@@ -5,9 +5,9 @@
 
 class QSettings;
 
-// Where a settings file of the console lives: next to the executable when that folder is
-// writable (a build tree, a portable install), otherwise in the per-user configuration folder
-// (created if needed). fileName may start with "/" ("/NivaroConfig.ini", "/customcmd.ini").
+// Where a settings file of the console lives: next to the executable in a build tree, otherwise
+// (installed) in the per-user configuration folder, created if needed. Writability decides
+// nothing: root can write /usr/bin. fileName may start with "/" ("/NivaroConfig.ini", "/customcmd.ini").
 QString settingsFilePath(const QString &fileName);
 
 // The main settings file, settingsFilePath("/NivaroConfig.ini").

@@ -163,6 +163,8 @@ int main(int argc, char *argv[])
 
     QCoreApplication::setOrganizationName(QLatin1String(AppInfo::organizationName));
     QCoreApplication::setApplicationName(QLatin1String(AppInfo::applicationName));
+    // Ties the window to nivaro.desktop (its icon and name in the desktop's task list).
+    QGuiApplication::setDesktopFileName(QStringLiteral("nivaro"));
 
     qDebug() << "start ...";
     logBuildInfo();

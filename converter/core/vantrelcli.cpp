@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel
@@ -41,6 +42,16 @@ std::string executableFolder()
         return ".";
     buf[n] = '\0';
     return folderOf(buf);
+}
+
+std::string iconsFolderFor(const std::string &appFolder)
+{
+    const std::string beside = appFolder + "/" + kIconsFolder;
+    const std::string shared = appFolder + "/../share/nivaro/" + kIconsFolder;
+    struct stat st;
+    if (stat(beside.c_str(), &st) != 0 && stat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return shared;
+    return beside;
 }
 
 int runCommandLine(int argc, char **argv, const std::string &appFolder)
@@ -117,7 +128,7 @@ int runCommandLine(int argc, char **argv, const std::string &appFolder)
     // As in the dialog, the line follows the icon colour unless chosen apart.
     if (lineColor < 0)
         lineColor = iconColor;
-    ConvertJob job = makeJob(log, out, kmlOnly, appFolder + "/" + kIconsFolder);
+    ConvertJob job = makeJob(log, out, kmlOnly, iconsFolderFor(appFolder));
     const std::string title = job.options.title;
     job.options = opt;
     job.options.title = title;

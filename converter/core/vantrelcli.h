@@ -12,4 +12,8 @@ int runCommandLine(int argc, char **argv, const std::string &appFolder);
 // Folder of the running executable.
 std::string executableFolder();
 
+// The point icons: "ICONS" beside the executable (a build tree, a portable copy), else
+// "../share/nivaro/ICONS" from it (an install under any prefix); the first when neither exists.
+std::string iconsFolderFor(const std::string &appFolder);
+
 } // namespace vantrel

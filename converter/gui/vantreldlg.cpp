@@ -2,6 +2,7 @@
 
 #include "colorcombobox.h"
 #include "colors.h"
+#include "vantrelcli.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,7 +39,9 @@ QCheckBox *checkBox(const QString &text, bool on, const char *name, bool enabled
 } // namespace
 
 CVantrelIIDlg::CVantrelIIDlg(const QString &appFolder, QWidget *parent)
-    : QDialog(parent), m_appFolder(appFolder), m_iconsSourceFolder(appFolder + QStringLiteral("/ICONS"))
+    : QDialog(parent), m_appFolder(appFolder),
+      m_iconsSourceFolder(QFile::decodeName(
+          QByteArray::fromStdString(vantrel::iconsFolderFor(QFile::encodeName(appFolder).toStdString()))))
 {
     setWindowTitle(QStringLiteral("Vantrel  R2.1.0 Build") + QStringLiteral("2015"));
     QFont f(QStringLiteral("Microsoft YaHei"), 9);

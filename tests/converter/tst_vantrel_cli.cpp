@@ -42,6 +42,8 @@ private slots:
     void options();
     void unreadableLog();
     void unwritableOutput();
+    void iconsBesideOrShared_data();
+    void iconsBesideOrShared();
     void badArguments_data();
     void badArguments();
 
@@ -125,6 +127,40 @@ void TestVantrelCli::unwritableOutput()
         QCOMPARE(linesOf(r.err), QStringList("vantrel: cannot write in '" + ro + "': Permission denied"));
     }
     QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestVantrelCli::iconsBesideOrShared_data()
+{
+    QTest::addColumn<QString>("iconsAt"); // relative to the prefix; the program is in bin/
+    QTest::newRow("beside the program") << "bin/ICONS";
+    QTest::newRow("installed under share") << "share/nivaro/ICONS";
+}
+
+void TestVantrelCli::iconsBesideOrShared()
+{
+    QFETCH(QString, iconsAt);
+    const QString built = QFileInfo(QStringLiteral(VANTREL_EXE)).absolutePath() + QStringLiteral("/ICONS");
+    const QStringList icons = QDir(built).entryList({"*.png"}, QDir::Files);
+    QVERIFY(!icons.isEmpty());
+
+    QTemporaryDir prefix;
+    QVERIFY(QDir().mkpath(prefix.path() + "/bin") && QDir().mkpath(prefix.path() + '/' + iconsAt));
+    const QString program = prefix.path() + "/bin/vantrel";
+    QVERIFY(QFile::copy(QStringLiteral(VANTREL_EXE), program));
+    for (const QString &icon : icons)
+        QVERIFY(QFile::copy(built + '/' + icon, prefix.path() + '/' + iconsAt + '/' + icon));
+
+    const QString kmz = prefix.path() + "/out.kmz";
+    QProcess p;
+    p.start(program, {m_log, "-o", kmz});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    QProcess list;
+    list.start("unzip", {"-Z1", kmz});
+    QVERIFY2(list.waitForFinished(30000), "unzip is needed");
+    const QStringList entries =
+        QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(entries.filter(QRegularExpression("^ICONS/.+\\.png$")).size(), icons.size());
 }
 
 void TestVantrelCli::badArguments_data()
