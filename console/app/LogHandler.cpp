@@ -33,7 +33,11 @@ QString logFileName()
 {
     if (AppInfo::runsFromBuildTree())
         return QStringLiteral("nivaro.log");
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/nivaro.log");
+    // The per-user data folder, spelt out so that messages from before the application's names
+    // are set land there too.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+           QLatin1String(AppInfo::organizationName) + QLatin1Char('/') + QLatin1String(AppInfo::applicationName) +
+           QStringLiteral("/nivaro.log");
 }
 
 QString logLevelPrefix(QtMsgType type)

@@ -1,4 +1,5 @@
 #include "AppInfo.h"
+#include "ExitSignals.h"
 #include "LogHandler.h"
 #include "PortSettingDlg.h"
 #include "SettingsCheck.h"
@@ -176,6 +177,12 @@ int main(int argc, char *argv[])
     window->show();
     splash->finish(window);
     delete splash;
+
+    // Ctrl+C, kill and the end of a desktop session close the window as Exit does, so what it
+    // saves on closing is saved.
+    ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &ExitSignals::received, window.data(), &QWidget::close);
+    qDebug() << "Closing on SIGINT and SIGTERM";
 
     if (!connection.port.isEmpty()) {
         // From the event loop, so a failure's warning box has its window.

@@ -1,6 +1,11 @@
+#include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 // The console's command line, run as a user would run it.
 class TestStartup : public QObject
@@ -12,6 +17,8 @@ private slots:
     void helpNeedsNoDisplay();
     void badOptionsStopBeforeTheWindow_data();
     void badOptionsStopBeforeTheWindow();
+    void closingSignalsSaveLikeExit_data();
+    void closingSignalsSaveLikeExit();
 
 private:
     QString m_program;
@@ -76,6 +83,43 @@ void TestStartup::badOptionsStopBeforeTheWindow()
     QCOMPARE(process.exitCode(), exitCode);
     const QByteArray errors = process.readAllStandardError();
     QVERIFY2(errors.contains(message), errors.constData());
+}
+
+void TestStartup::closingSignalsSaveLikeExit_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestStartup::closingSignalsSaveLikeExit()
+{
+    QFETCH(int, signalNumber);
+    const QString settings = QFileInfo(m_program).absolutePath() + QStringLiteral("/NivaroConfig.ini");
+    const QDateTime before = QFileInfo(settings).lastModified();
+    const QString log = m_dir.filePath(QStringLiteral("nivaro.log"));
+    QFile::remove(log);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(m_program, QStringList());
+    QVERIFY(process.waitForStarted(10000));
+    auto logText = [&]() {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Closing on SIGINT and SIGTERM"), 60000);
+    QTest::qWait(1100); // a coarse file clock must see the settings change
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QDateTime after = QFileInfo(settings).lastModified();
+    QVERIFY(after.isValid() && (!before.isValid() || after > before));
+    QCOMPARE(QSettings(settings, QSettings::IniFormat).value("Machine/version").toString(), QString("2100"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
