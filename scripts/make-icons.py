@@ -376,6 +376,17 @@ RECTRA_ICONS = {
     "tClear": draw_tclear,
 }
 
+def draw_language(d):
+    # Two speech bubbles: a Latin letter and a Chinese character.
+    d.rounded_rectangle(box(2, 3, 19, 16), radius=s(3), fill=BLUE)
+    d.polygon(pts((5, 15), (9, 15), (4, 20)), fill=BLUE)
+    text(d, (10.5, 9.5), "A", 9, WHITE)
+    d.rounded_rectangle(box(13, 13, 30, 26), radius=s(3), fill=ORANGE)
+    d.polygon(pts((23, 25), (27, 25), (28, 30)), fill=ORANGE)
+    f = ImageFont.truetype("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", int(s(9)))
+    d.text((s(21.5), s(19.5)), "\u6587", font=f, fill=WHITE, anchor="mm")
+
+
 ICONS = {
     "connect": draw_connect,
     "disconnect": draw_disconnect,
@@ -411,6 +422,7 @@ ICONS = {
     "replay": draw_replay,
     "customcmd": draw_customcmd,
     "CEP": draw_cep,
+    "languageConfig": draw_language,
     **SYSTEM_ICONS,
 }
 

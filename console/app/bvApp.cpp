@@ -6,6 +6,7 @@
 #include "DeviceMonitor.h"
 #include "ExternalProcess.h"
 #include "GoToEpochDialog.h"
+#include "LanguageDialog.h"
 #include "LoadingFileDlg.h"
 #include "MachineId.h"
 #include "PortSettingDlg.h"
@@ -38,6 +39,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -67,12 +70,14 @@ enum ActionFlag { Checkable = 1, Disabled = 2, ToolTipText = 4 };
 static void initResources()
 {
     Q_INIT_RESOURCE(nivaro);
+    Q_INIT_RESOURCE(language);
 }
 
 bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
 {
     initResources();
     translator = new QTranslator(this);
+    qtTranslator = new QTranslator(this);
 
     setObjectName("bvAppClass");
     resize(1117, 454);
@@ -152,10 +157,22 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     clockTimer.setInterval(1000);
     connect(&clockTimer, &QTimer::timeout, this, &bvApp::onTimeUpdate);
 
-    checkSettings(*appSettings);
-    bool ok = false;
-    const int storedLanguage = appSettings->value("Language/type").toInt(&ok);
-    language = ok ? storedLanguage : 2;
+    const bool reset = checkSettings(*appSettings);
+    const QString storedLanguage = appSettings->value("Language/type").toString();
+    if (reset || (storedLanguage != "0" && storedLanguage != "1")) {
+        // Asked without waiting; the window stays English until the answer. Unanswered or
+        // cancelled, the next start is Chinese.
+        language = 0;
+        auto *dialog = new LanguageDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &LanguageDialog::settingOK, this, &bvApp::onChangeLanguage);
+        dialog->show();
+    } else if (storedLanguage == "1") {
+        language = 1;
+    } else {
+        language = 0;
+        loadChineseTranslation();
+    }
 
     showMaximized();
     clockTimer.start();
@@ -693,9 +710,17 @@ void bvApp::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
-        for (int id : {SatCN0Id, SatDisId, OutputId, TrackId, RecTraId}) {
+        // A shown sub-window takes its translated title at once (a blank title would also skip
+        // its geometry at close); a hidden view is cleared and placed afresh when next shown.
+        const QList<int> placedAfresh = {SatCN0Id, SatDisId, OutputId, TrackId, RecTraId};
+        for (int id = 0; id < WindowSlots; ++id) {
             QMdiSubWindow *sub = windows[id].sub;
-            if (sub->windowTitle() != uiText(windows[id].title))
+            if (!sub || sub->windowTitle().isEmpty())
+                continue;
+            const QString title = uiText(windows[id].title);
+            if (sub->isVisible() || !placedAfresh.contains(id))
+                sub->setWindowTitle(title);
+            else if (sub->windowTitle() != title)
                 sub->setWindowTitle(QString());
         }
     }
@@ -1029,9 +1054,10 @@ void bvApp::onTimeUpdate()
 
 void bvApp::clearLanguageSet()
 {
-    // The close event writes language, so the 2 persists until the next start asks again.
+    // Written at once, and again by the close event, so the next start asks again.
     language = 2;
     appSettings->setValue("Language/type", 2);
+    appSettings->sync();
 }
 
 void bvApp::customCommand()
@@ -1075,7 +1101,28 @@ void bvApp::onGEPlugins()
 
 void bvApp::onChangeLanguage(int type)
 {
-    language = type;
+    // English needs nothing: a translation installed earlier stays until the program ends.
+    if (type != 0) {
+        language = 1;
+        return;
+    }
+    language = 0;
+    loadChineseTranslation();
+}
+
+void bvApp::loadChineseTranslation()
+{
+    if (!translator->load(translationPath)) {
+        qDebug() << "load language qm file fail!";
+        return;
+    }
+    qDebug() << "load language qm file OK!";
+    // Qt's own texts (standard buttons, file dialogs) from Debian's qttranslations5-l10n.
+    if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+    // Every widget gets the language-change event and sets its texts again.
+    QCoreApplication::installTranslator(translator);
 }
 
 // --- Recording -----------------------------------------------------------------------------------

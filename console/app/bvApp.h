@@ -199,10 +199,14 @@ private:
     void announceReplayEpoch();
     void refreshStatusBar();
 
-    // Language and translation (Part of the language support, filled in later).
+    // Loads and installs the built-in Chinese translation and Qt's own; logs whether it loaded.
+    void loadChineseTranslation();
+
+    // Language: 0 Chinese, 1 English, 2 ask at the next start (Language/type).
     QTranslator *translator = nullptr;
+    QTranslator *qtTranslator = nullptr;
     int language = 2;
-    QString translationPath;
+    QString translationPath = QStringLiteral(":/language/nivaro_zh.qm");
 
     QSettings *appSettings = nullptr;
     QMdiArea *mdiArea = nullptr;
