@@ -19,8 +19,9 @@ LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
     groupBox->setObjectName(QStringLiteral("groupBox"));
     label = new QLabel(groupBox);
     label->setObjectName(QStringLiteral("label"));
-    label->setText(QStringLiteral("<table><tr><td><img src=\":/images/languageConfig.png\"></td>"
-                                  "<td valign=\"middle\">&nbsp;请选择语言(Please select a language)</td></tr></table>"));
+    label->setText(
+        QStringLiteral("<table><tr><td><img src=\":/images/languageConfig.png\"></td>"
+                       "<td valign=\"middle\">&nbsp;请选择语言(Please select a language)</td></tr></table>"));
     comboBox = new QComboBox(groupBox);
     comboBox->setObjectName(QStringLiteral("comboBox"));
     comboBox->addItem(QStringLiteral("中文"));

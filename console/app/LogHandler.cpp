@@ -36,8 +36,8 @@ QString logFileName()
     // The per-user data folder, spelt out so that messages from before the application's names
     // are set land there too.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
-           QLatin1String(AppInfo::organizationName) + QLatin1Char('/') + QLatin1String(AppInfo::applicationName) +
-           QStringLiteral("/nivaro.log");
+           QLatin1String(AppInfo::organizationName) + QLatin1Char('/') +
+           QLatin1String(AppInfo::applicationName) + QStringLiteral("/nivaro.log");
 }
 
 QString logLevelPrefix(QtMsgType type)

@@ -1118,8 +1118,8 @@ void bvApp::loadChineseTranslation()
     }
     qDebug() << "load language qm file OK!";
     // Qt's own texts (standard buttons, file dialogs) from Debian's qttranslations5-l10n.
-    if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator);
     // Every widget gets the language-change event and sets its texts again.
     QCoreApplication::installTranslator(translator);

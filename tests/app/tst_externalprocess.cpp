@@ -1,5 +1,6 @@
 #include "ExternalProcess.h"
 #include "LogHandler.h"
+#include "MachineId.h"
 #include "SettingsCheck.h"
 #include "bvApp.h"
 
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -242,6 +244,13 @@ void TestExternalProcess::twoStartsThenCloseEndsOnlyTheLast()
 {
     QVERIFY(!standIn(m_root + "/bin", "vantrel").isEmpty());
     qputenv("PATH", QFile::encodeName(m_root + "/bin") + ":/usr/bin:/bin");
+    {
+        // An English console starts an English converter.
+        QSettings settings(mainSettingsFilePath(), QSettings::IniFormat);
+        settings.setValue("Machine/macID", currentMachineId());
+        settings.setValue("Machine/version", "2100");
+        settings.setValue("Language/type", 1);
+    }
 
     QPointer<bvApp> app = new bvApp;
     app->show();

@@ -71,27 +71,34 @@ Q_DECLARE_METATYPE(Answer)
 
 void TestLanguage::languageCases_data()
 {
-    QTest::addColumn<QVariant>("stored");      // Language/type before the start; invalid: none
-    QTest::addColumn<bool>("sameMachine");     // false: settings from another machine
-    QTest::addColumn<bool>("asked");           // the dialog is shown at start
+    QTest::addColumn<QVariant>("stored");  // Language/type before the start; invalid: none
+    QTest::addColumn<bool>("sameMachine"); // false: settings from another machine
+    QTest::addColumn<bool>("asked");       // the dialog is shown at start
     QTest::addColumn<bool>("chineseAtStart");
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("chineseAfter");    // main window texts after the answer
+    QTest::addColumn<bool>("chineseAfter"); // main window texts after the answer
     QTest::addColumn<int>("typeAtClose");
     QTest::addColumn<bool>("askedNext");
     QTest::addColumn<bool>("chineseNext");
 
     const QVariant none;
-    QTest::newRow("first start, unanswered") << none << true << true << false << NoAnswer << false << 0 << false << true;
+    QTest::newRow("first start, unanswered")
+        << none << true << true << false << NoAnswer << false << 0 << false << true;
     QTest::newRow("OK 中文") << none << true << true << false << Chinese << true << 0 << false << true;
     QTest::newRow("OK English") << none << true << true << false << English << false << 1 << false << false;
     QTest::newRow("cancel") << none << true << true << false << Cancel << false << 0 << false << true;
-    QTest::newRow("stored English") << QVariant(1) << true << false << false << NoAnswer << false << 1 << false << false;
-    QTest::newRow("stored Chinese") << QVariant(0) << true << false << true << NoAnswer << true << 0 << false << true;
-    QTest::newRow("stored x") << QVariant("x") << true << true << false << NoAnswer << false << 0 << false << true;
-    QTest::newRow("stored 2") << QVariant(2) << true << true << false << NoAnswer << false << 0 << false << true;
-    QTest::newRow("another machine") << QVariant(1) << false << true << false << NoAnswer << false << 0 << false << true;
-    QTest::newRow("Clear Language Config") << QVariant(1) << true << false << false << ClearConfig << false << 2 << true << false;
+    QTest::newRow("stored English") << QVariant(1) << true << false << false << NoAnswer << false << 1
+                                    << false << false;
+    QTest::newRow("stored Chinese") << QVariant(0) << true << false << true << NoAnswer << true << 0 << false
+                                    << true;
+    QTest::newRow("stored x") << QVariant("x") << true << true << false << NoAnswer << false << 0 << false
+                              << true;
+    QTest::newRow("stored 2") << QVariant(2) << true << true << false << NoAnswer << false << 0 << false
+                              << true;
+    QTest::newRow("another machine") << QVariant(1) << false << true << false << NoAnswer << false << 0
+                                     << false << true;
+    QTest::newRow("Clear Language Config")
+        << QVariant(1) << true << false << false << ClearConfig << false << 2 << true << false;
 }
 
 void TestLanguage::languageCases()

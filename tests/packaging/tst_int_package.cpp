@@ -66,7 +66,8 @@ TestPackage::Run TestPackage::run(const QString &program, const QStringList &arg
 QStringList TestPackage::treeFiles() const
 {
     QStringList files;
-    QDirIterator it(m_root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(m_root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     files.sort();
@@ -189,7 +190,8 @@ void TestPackage::dependsCoversNeededLibraries()
         QVERIFY2(!headers.out.contains("RPATH") && !headers.out.contains("RUNPATH"), program);
         const Run ldd = run("ldd", {binary});
         QCOMPARE(ldd.code, 0);
-        const auto needed = QRegularExpression("NEEDED\\s+(\\S+)").globalMatch(QString::fromUtf8(headers.out));
+        const auto needed =
+            QRegularExpression("NEEDED\\s+(\\S+)").globalMatch(QString::fromUtf8(headers.out));
         for (auto it = needed; it.hasNext();) {
             const QString library = it.next().captured(1);
             const QString path = QRegularExpression(QRegularExpression::escape(library) + " => (\\S+)")
@@ -201,7 +203,8 @@ void TestPackage::dependsCoversNeededLibraries()
                 owner = run("dpkg", {"-S", QFileInfo(path).canonicalFilePath()});
             QVERIFY2(owner.code == 0, qPrintable(path));
             const QString package = QString::fromUtf8(owner.out).section(':', 0, 0).trimmed();
-            QVERIFY2(depends.contains(package), qPrintable(QString("%1 needs %2 from %3").arg(program, library, package)));
+            QVERIFY2(depends.contains(package),
+                     qPrintable(QString("%1 needs %2 from %3").arg(program, library, package)));
         }
     }
 }
