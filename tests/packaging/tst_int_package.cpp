@@ -194,9 +194,15 @@ void TestPackage::dependsCoversNeededLibraries()
             QRegularExpression("NEEDED\\s+(\\S+)").globalMatch(QString::fromUtf8(headers.out));
         for (auto it = needed; it.hasNext();) {
             const QString library = it.next().captured(1);
-            const QString path = QRegularExpression(QRegularExpression::escape(library) + " => (\\S+)")
-                                     .match(QString::fromUtf8(ldd.out))
-                                     .captured(1);
+            // "name => /path (address)", or "/path/name (address)" for the loader.
+            QString path;
+            for (const QString &line : QString::fromUtf8(ldd.out).split('\n')) {
+                const QString first = line.trimmed().section(' ', 0, 0);
+                if (first == library)
+                    path = line.trimmed().section(' ', 2, 2);
+                else if (first.endsWith('/' + library))
+                    path = first;
+            }
             QVERIFY2(!path.isEmpty(), qPrintable(library));
             Run owner = run("dpkg", {"-S", path});
             if (owner.code != 0)
