@@ -184,7 +184,11 @@ SimAnswer SimCommandHandler::handle(const QByteArray &sentence)
     if (name == "PDTINFO" && n == 0)
         return report("PDTINFO,RV330,HW:A2,FW:V3.0.0,SN:" + m_serial);
     if (name == "ANTSTAT" && n == 0)
-        return report("ANTSTAT,0,0");
+        return report("ANTSTAT," + m_antenna);
+    if (!m_ins && (name == "CFGINS" || name == "CFGROTAT" || name == "CFGLARM" || name == "CFGODOFWD" ||
+                   (name == "CFGNMEA" && n == 2 && f[1] == "1") ||
+                   (name == "CFGPRT" && n == 5 && (f[3].toInt() & 1024))))
+        return refused;
     if ((name == "CFGSAVE" || name == "AIDINFO") && n == 0) {
         if (name == "CFGSAVE")
             m_saved = m_current;

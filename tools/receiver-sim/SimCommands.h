@@ -70,6 +70,10 @@ public:
     // A restart loads the stored configuration.
     void reloadSaved() { m_current = m_saved; }
     void setProductSerial(const QByteArray &serial) { m_serial = serial; }
+    // A satellite-only product refuses the inertial commands, the 5 Hz switch and map input.
+    void setInsProduct(bool ins) { m_ins = ins; }
+    // The two antenna status values: "0,0" normal, "0,1" short, "1,0" open, "1,1" fault.
+    void setAntennaStatus(const QByteArray &status) { m_antenna = status; }
 
     static QByteArray ok();
     static QByteArray fail();
@@ -81,6 +85,8 @@ private:
 
     SimConfig m_factory, m_current, m_saved;
     QByteArray m_serial = "0000000001";
+    bool m_ins = true;
+    QByteArray m_antenna = "0,0";
 };
 
 #endif // SIMCOMMANDS_H

@@ -9,13 +9,13 @@ void SimOutputPacer::setBaud(int baud)
     m_baud = baud;
 }
 
-void SimOutputPacer::pushAnswer(const QByteArray &message, int baudAfter)
+void SimOutputPacer::pushAnswer(const QByteArray &message, int baudAfter, double pauseAfter)
 {
     // A flood of commands cannot make the answers grow without bound.
     if (m_answerBytes > MaxAnswerBytes)
         return;
     m_answerBytes += message.size();
-    m_answers.append({message, baudAfter});
+    m_answers.append({message, baudAfter, false, pauseAfter});
 }
 
 bool SimOutputPacer::pushEpoch(const QList<QByteArray> &messages)
@@ -71,6 +71,14 @@ QByteArray SimOutputPacer::available(double now)
     if (m_last >= 0)
         m_credit += (now - m_last) * rate;
     m_last = now;
+    if (m_pauseFor > 0) {
+        m_pausedUntil = now + m_pauseFor;
+        m_pauseFor = 0;
+    }
+    if (now < m_pausedUntil) {
+        m_credit = 0;
+        return QByteArray();
+    }
     // An idle line saves up no more than 50 ms of bytes: output never comes in large bursts, yet a
     // loop woken late on a busy machine still keeps the rate.
     m_credit = qMin(m_credit, qMax(16.0, rate * 0.05));
@@ -93,6 +101,7 @@ void SimOutputPacer::consume(int written)
             ++m_sentEpochs;
         if (m_current.baudAfter > 0)
             m_baud = m_current.baudAfter;
+        m_pauseFor = m_current.pauseAfter;
     }
 }
 

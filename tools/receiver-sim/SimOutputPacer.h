@@ -20,7 +20,9 @@ public:
     static constexpr qint64 MaxAnswerBytes = 1024 * 1024;
 
     // `baudAfter` non-zero: switch to that rate once this message is out.
-    void pushAnswer(const QByteArray &message, int baudAfter = 0);
+    // `pauseAfter` seconds: the line stays quiet that long once this message is out (an answer the
+    // receiver breaks off and finishes later).
+    void pushAnswer(const QByteArray &message, int baudAfter = 0, double pauseAfter = 0);
     // False when the epoch was dropped.
     bool pushEpoch(const QList<QByteArray> &messages);
 
@@ -43,12 +45,15 @@ private:
         QByteArray data;
         int baudAfter = 0;
         bool endsEpoch = false;
+        double pauseAfter = 0;
     };
     bool startNext();
 
     int m_baud;
     double m_credit = 0;
     double m_last = -1;
+    double m_pauseFor = 0;     // a pause due once the current message is out
+    double m_pausedUntil = -1; // quiet until then
     Item m_current;
     int m_offset = 0;
     bool m_busy = false;

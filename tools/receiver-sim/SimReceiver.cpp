@@ -148,7 +148,7 @@ QByteArray SimReceiver::banner(int startMode)
            mode + " start\r\nHardware A2, self test passed\r\n";
 }
 
-QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t)
+QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t, QList<int> *pausesMs)
 {
     QList<QByteArray> out;
     // RTCM frames first: their bytes may look like anything, a "$" included.
@@ -157,15 +157,35 @@ QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t)
         assist(split, t);
     for (const QByteArray &line : m_lines.feed(split.text)) {
         const SimAnswer a = m_commands.handle(line);
-        out += a.lines;
+        QList<QByteArray> answer = a.lines;
         if (a.newBaud)
             m_baudChange = a.newBaud;
         if (a.action == SimAnswer::Reset) {
             const int before = m_commands.config().ports[0].baud;
             restart(t, a.startMode);
-            out.append(banner(a.startMode));
+            answer.append(banner(a.startMode));
             if (m_commands.config().ports[0].baud != before)
                 m_baudChange = m_commands.config().ports[0].baud;
+        }
+        // A fault set for the command's name changes what goes out, and when.
+        QByteArray name = line.mid(1);
+        for (int i = 0; i < name.size(); ++i)
+            if (name[i] == ',' || name[i] == '*') {
+                name.truncate(i);
+                break;
+            }
+        for (const SimFaults::Piece &piece : m_faults.apply(name, answer)) {
+            if (piece.delayMs == 0) {
+                out += piece.bytes;
+                if (pausesMs)
+                    pausesMs->append(piece.pauseAfterMs);
+                continue;
+            }
+            const double due = t + piece.delayMs / 1000.0;
+            int at = m_held.size();
+            while (at > 0 && m_held[at - 1].first > due)
+                --at;
+            m_held.insert(at, {due, piece.bytes});
         }
     }
     return out;
@@ -195,6 +215,14 @@ void SimReceiver::assist(const SimRtcmSplitter::Result &frames, double t)
                    .arg(ephemeris)
                    .arg(frames.bad)
                    .arg(m_fixAt - m_restartAt, 0, 'f', 3);
+}
+
+QList<QByteArray> SimReceiver::dueAnswers(double t)
+{
+    QList<QByteArray> out;
+    while (!m_held.isEmpty() && m_held.first().first <= t)
+        out.append(m_held.takeFirst().second);
+    return out;
 }
 
 void SimReceiver::restart(double t, int startMode)

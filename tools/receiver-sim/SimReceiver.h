@@ -2,6 +2,7 @@
 #define SIMRECEIVER_H
 
 #include "SimCommands.h"
+#include "SimFaults.h"
 #include "SimRtcm.h"
 #include "SimSky.h"
 
@@ -30,7 +31,8 @@ public:
     // Command sentences among the bytes are answered at once; the answers come back in order.
     // A reset answers "$OK" and the start-up banner, then the receiver has no fix for the
     // start mode's time.
-    QList<QByteArray> receive(const QByteArray &bytes, double t);
+    // pausesMs, when given, gets for each answer how long the line stays quiet after it (a fault).
+    QList<QByteArray> receive(const QByteArray &bytes, double t, QList<int> *pausesMs = nullptr);
 
     // The messages of the epoch at time t, in output order: NMEA sentences, the receiver logs,
     // then the diagnostic frames closed by the epoch-end frame.
@@ -48,6 +50,11 @@ public:
     // One line per restart (its no-fix time) and per assistance arrival (frames good and bad, the
     // fix time), for the log of the program and the tests' reference; taken once.
     QStringList takeNotes();
+    SimCommandHandler &commands() { return m_commands; }
+    SimFaults &faults() { return m_faults; }
+    // Answer text held back by a fault (split, late) that is due at time t, in order.
+    QList<QByteArray> dueAnswers(double t);
+    bool hasHeldAnswers() const { return !m_held.isEmpty(); }
 
 private:
     void restart(double t, int startMode);
@@ -58,6 +65,8 @@ private:
 
     SimSettings m_settings;
     SimCommandHandler m_commands;
+    SimFaults m_faults;
+    QList<QPair<double, QByteArray>> m_held; // (due time, text), in due order
     SimLineAssembler m_lines;
     SimRtcmSplitter m_rtcm;
     SimRandom m_jitter;

@@ -1,5 +1,6 @@
 // nivaro-sim: a simulated receiver on a pseudo-terminal (or a given serial device).
 
+#include "SimControlFifo.h"
 #include "SimLogPlayer.h"
 #include "SimOutputPacer.h"
 #include "SimReceiver.h"
@@ -160,8 +161,27 @@ int main(int argc, char **argv)
     const QCommandLineOption start(QStringLiteral("start-time"),
                                    QStringLiteral("UTC time of the first epoch, ISO 8601 (default: now)."),
                                    QStringLiteral("time"));
-    parser.addOptions({device, link, baud, log, rateOption, record, seed, hot, warm, cold, jitter, assisted,
-                       lat, lon, height, start});
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("Spoil the answers to command KEY: silent, fail, fewer, more (fields), badsum, lower "
+                       "(case), split, noeol (no line end) or late=MS. Repeatable."),
+        QStringLiteral("KEY:MODE"));
+    const QCommandLineOption product(
+        QStringLiteral("product"),
+        QStringLiteral("ins (default) or gnss: a GNSS product refuses the inertial "
+                       "commands, the 5 Hz switch and the map input."),
+        QStringLiteral("kind"), QStringLiteral("ins"));
+    const QCommandLineOption antenna(
+        QStringLiteral("antenna"), QStringLiteral("Antenna status: normal (default), short, open or fault."),
+        QStringLiteral("state"), QStringLiteral("normal"));
+    const QCommandLineOption control(
+        QStringLiteral("control"),
+        QStringLiteral("Read control lines from this FIFO (made if missing): \"fault KEY:MODE\", \"clear "
+                       "KEY|all\", \"emit TEXT\"."),
+        QStringLiteral("fifo"));
+    parser.addOptions({device, link,  baud,        log,     rateOption, record, seed,
+                       hot,    warm,  cold,        jitter,  assisted,   lat,    lon,
+                       height, start, faultOption, product, antenna,    control});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
@@ -281,6 +301,23 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     SimReceiver receiver(settings);
+    for (const QString &spec : parser.values(faultOption))
+        if (!receiver.faults().set(spec.toLatin1()))
+            fail(QStringLiteral("--fault wants KEY:MODE, not %1 (see --help)").arg(spec));
+    if (parser.value(product) != QLatin1String("ins") && parser.value(product) != QLatin1String("gnss"))
+        fail(QStringLiteral("--product must be ins or gnss"));
+    receiver.commands().setInsProduct(parser.value(product) == QLatin1String("ins"));
+    const QMap<QString, QByteArray> antennaStates = {
+        {"normal", "0,0"}, {"short", "0,1"}, {"open", "1,0"}, {"fault", "1,1"}};
+    if (!antennaStates.contains(parser.value(antenna)))
+        fail(QStringLiteral("--antenna must be normal, short, open or fault"));
+    receiver.commands().setAntennaStatus(antennaStates.value(parser.value(antenna)));
+    SimControlFifo controlFifo;
+    if (parser.isSet(control)) {
+        QString error;
+        if (!controlFifo.open(QFile::encodeName(parser.value(control)), &error))
+            fail(QStringLiteral("cannot use %1: %2").arg(parser.value(control), error));
+    }
     SimOutputPacer pacer(settings.baud);
     int lineBaud = settings.baud;
     const double t0 = monoStart + firstEpochDelay;
@@ -304,6 +341,22 @@ int main(int argc, char **argv)
             ++nextEpoch;
         }
 
+        // Answers a fault held back, and control lines.
+        for (const QByteArray &held : receiver.dueAnswers(monotonicSeconds() - t0))
+            if (connected)
+                pacer.pushAnswer(held, 0);
+        for (const QByteArray &line : controlFifo.readLines()) {
+            const SimControl c = SimControl::parse(line);
+            if (c.kind == SimControl::SetFault && !receiver.faults().set(c.argument))
+                std::fprintf(stderr, "nivaro-sim: bad fault %s\n", c.argument.constData());
+            else if (c.kind == SimControl::ClearFault)
+                receiver.faults().clear(c.argument);
+            else if (c.kind == SimControl::Emit && connected)
+                pacer.pushAnswer(c.argument + "\r\n", 0);
+            else if (c.kind == SimControl::None)
+                std::fprintf(stderr, "nivaro-sim: unknown control line\n");
+        }
+
         if (connected) {
             for (;;) {
                 const QByteArray bytes = pacer.available(monotonicSeconds());
@@ -325,6 +378,8 @@ int main(int argc, char **argv)
         }
 
         double wait = dueAt(nextEpoch) - (monotonicSeconds() - t0);
+        if (controlFifo.isOpen() || receiver.hasHeldAnswers())
+            wait = qMin(wait, 0.05);
         if (connected && !pacer.isEmpty())
             wait = qMin(wait, 0.005);
         if (!connected)
@@ -363,12 +418,14 @@ int main(int argc, char **argv)
                 const QByteArray in(buffer, int(n));
                 if (recordFd >= 0 && !writeAll(recordFd, in))
                     std::fprintf(stderr, "nivaro-sim: recording failed: %s\n", strerror(errno));
-                const QList<QByteArray> answers = receiver.receive(in, monotonicSeconds() - t0);
+                QList<int> pauses;
+                const QList<QByteArray> answers = receiver.receive(in, monotonicSeconds() - t0, &pauses);
                 for (const QString &note : receiver.takeNotes())
                     std::fprintf(stderr, "nivaro-sim: %s\n", qPrintable(note));
                 const int newBaud = receiver.takeBaudChange();
                 for (int i = 0; i < answers.size(); ++i)
-                    pacer.pushAnswer(answers[i], i == answers.size() - 1 ? newBaud : 0);
+                    pacer.pushAnswer(answers[i], i == answers.size() - 1 ? newBaud : 0,
+                                     pauses.value(i) / 1000.0);
                 if (answers.isEmpty() && newBaud)
                     pacer.setBaud(newBaud);
             }
