@@ -7,6 +7,7 @@
 #include "SatDisView.h"
 #include "TextRouter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -177,6 +178,7 @@ private slots:
     void scatterButtons();
     void channelRowsFromFrames();
     void hiddenViewsDoNotRepaint();
+    void languageChange();
 };
 
 void TestMonitoringViews::skyDiscsOnRealLog()
@@ -445,6 +447,24 @@ void TestMonitoringViews::hiddenViewsDoNotRepaint()
         QCOMPARE(counter.paints, 0);
         view->removeEventFilter(&counter);
     }
+}
+
+// A language change empties the sky view's own title and keeps the history button's state in its tip.
+void TestMonitoringViews::languageChange()
+{
+    QEvent change(QEvent::LanguageChange);
+    SatDisView sky;
+    sky.setWindowTitle("Satllite View");
+    QApplication::sendEvent(&sky, &change);
+    QCOMPARE(sky.windowTitle(), QString());
+
+    RecTraView scatter;
+    auto *history = scatter.findChild<QPushButton *>("PrintButton");
+    QApplication::sendEvent(&scatter, &change);
+    QCOMPARE(history->toolTip(), QString("Clear history track"));
+    history->click();
+    QApplication::sendEvent(&scatter, &change);
+    QCOMPARE(history->toolTip(), QString("Display history track"));
 }
 
 QTEST_MAIN(TestMonitoringViews)
