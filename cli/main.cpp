@@ -3,7 +3,9 @@
 //   nivaro-cli translate [FILE|-]
 //   nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]
 //   nivaro-cli index [--summary] [--epoch N [--decode]] LOG
+//   nivaro-cli cep LOG --ref LAT,LON[,H]
 
+#include "CepCommand.h"
 #include "EpochIndexer.h"
 #include "EpochJson.h"
 #include "ReceiverState.h"
@@ -34,6 +36,7 @@ const char Usage[] =
     "usage: nivaro-cli translate [FILE|-]\n"
     "       nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]\n"
     "       nivaro-cli index [--summary] [--epoch N [--decode]] LOG\n"
+    "       nivaro-cli cep LOG --ref LAT,LON[,H]\n"
     "\n"
     "translate  writes the text the console dispatches for the input: binary diagnostic\n"
     "           frames become text lines, everything else passes unchanged.\n"
@@ -48,6 +51,9 @@ const char Usage[] =
     "           first line only; --epoch N writes the bytes of epoch N (1..epochs), with\n"
     "           --decode the records the replay shows for it, as decode prints them.\n"
     "           Exit 3 when LOG holds no split marker.\n"
+    "cep        prints one JSON object: the accepted RMC fixes, the RMC lines skipped by\n"
+    "           reason, and cep50 and cep95 in metres around the reference (null without\n"
+    "           fixes). LAT and LON in degrees, H in metres (default 0).\n"
     "Reads standard input when FILE is '-' or missing.\n";
 
 // Decoder diagnostics belong in the console's log; here they would only bury the output.
@@ -267,6 +273,8 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(command, "index") == 0)
         return runIndex(argc, argv);
+    if (std::strcmp(command, "cep") == 0)
+        return runCep(argc, argv);
     const char *marker = nullptr;
     const char *path = nullptr;
     for (int i = 2; i < argc; ++i) {

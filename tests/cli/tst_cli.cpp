@@ -1,3 +1,4 @@
+#include "CepCore.h"
 #include "DebugFrameBuilder.h"
 #include "ReceiverState.h"
 #include "TextRouter.h"
@@ -212,6 +213,31 @@ private slots:
         QCOMPARE(runCli({"translate", logPath("bt451.log")}).out, f.readAll());
     }
 
+    // The same core as the console's CEP window: the real log with binary bytes in front of its
+    // sentences gives all its valid RMC fixes; a log without fixes gives nulls.
+    void cep()
+    {
+        const Result r =
+            runCli({"cep", logPath("ublox-zed-f9p_hpg1.11.log"), "--ref", "-45.8775917,170.5001260"});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.value("fixes").toInt(), 655);
+        QFile f(logPath("ublox-zed-f9p_hpg1.11.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        CepScanner scanner(-45.8775917, 170.5001260, 0);
+        QCOMPARE(cepReadAll(f, scanner, nullptr, {}), CepReadResult::Done);
+        double cep50, cep95;
+        scanner.cep(cep50, cep95);
+        QCOMPARE(r.out.mid(r.out.indexOf("\"cep50\"")).trimmed(),
+                 QString::asprintf("\"cep50\":%.4f,\"cep95\":%.4f}", cep50, cep95).toLatin1());
+
+        const Result none = runCli({"cep", "-", "--ref", "10,20,5"}, "$GNRMC,1,V,,,,,,,,,,N*00\r\n");
+        QCOMPARE(none.exitCode, 0);
+        QCOMPARE(none.out,
+                 QByteArray("{\"fixes\":0,\"skipped\":{\"no_sentence\":0,\"checksum\":1,\"fields\":0,"
+                            "\"status\":0,\"overlong\":0},\"cep50\":null,\"cep95\":null}\n"));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -223,6 +249,11 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"encode", "-"};
         QTest::newRow("no command") << QStringList{};
         QTest::newRow("two inputs") << QStringList{"decode", "a", "b"};
+        QTest::newRow("cep without reference") << QStringList{"cep", "-"};
+        QTest::newRow("cep, missing file") << QStringList{"cep", "/nonexistent/nivaro.log", "--ref", "1,2"};
+        QTest::newRow("cep, reference abc") << QStringList{"cep", "-", "--ref", "abc,170"};
+        QTest::newRow("cep, latitude 91") << QStringList{"cep", "-", "--ref", "91,0"};
+        QTest::newRow("cep, one coordinate") << QStringList{"cep", "-", "--ref", "45"};
     }
     void badInput()
     {
@@ -231,6 +262,8 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         QVERIFY(!r.err.isEmpty());
+        if (args.contains("--ref") && !args.contains("1,2"))
+            QVERIFY(r.err.contains("The ref is invalid! please input valid ref coordinates"));
         if (args.size() == 2 && args[1].startsWith('/')) {
             QCOMPARE(r.err.count('\n'), 1); // one line
             QVERIFY(r.err.contains(args[1].toUtf8()));
