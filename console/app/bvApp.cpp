@@ -19,6 +19,7 @@
 
 #include "ConfigurationView.h"
 #include "CustomCommand.h"
+#include "CEPDialog.h"
 #include "DGNSSClientWdt.h"
 #include "DebugInfoView.h"
 #include "MessagesView.h"
@@ -191,6 +192,8 @@ bvApp::~bvApp()
     serialLink->close();
     delete customCommandDialog;
     delete externalProcess;
+    // A top-level window without parent: its destructor ends a running analysis.
+    delete cepDialog;
 }
 
 void bvApp::createActions()
@@ -894,7 +897,7 @@ void bvApp::onRawText(const QByteArray &block)
     if (windows[ConfigId].sub->isVisible())
         configurationView->dispatchReceivedText(block.constData());
     if (dgnssClient->usesMainPort())
-        dgnssClient->forwardReceiverGga(QString::fromLatin1(block));
+        dgnssClient->forwardReceiverGga(QString::fromLatin1(block.constData(), block.size()));
 }
 
 void bvApp::onDebugEpoch()
@@ -1069,7 +1072,15 @@ void bvApp::customCommand()
     customCommandDialog->raise();
 }
 
-void bvApp::onCEPDialog() {}
+void bvApp::onCEPDialog()
+{
+    // Created on first use, a top-level window of its own that lives until the program ends.
+    if (!cepDialog)
+        cepDialog = new CEPDialog;
+    cepDialog->show();
+    cepDialog->raise();
+    cepDialog->activateWindow();
+}
 
 void bvApp::sendCommand() {}
 

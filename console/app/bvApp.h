@@ -21,6 +21,7 @@ class QTranslator;
 
 class ConfigurationView;
 class CustomCommand;
+class CEPDialog;
 class DataRecorder;
 class ReplayReader;
 class ReplayWindow;
@@ -221,6 +222,7 @@ private:
     ConfigurationView *configurationView = nullptr;
     CustomCommand *customCommandDialog = nullptr; // created on first use, no parent
     DGNSSClientWdt *dgnssClient = nullptr;
+    CEPDialog *cepDialog = nullptr;
     TTFFMeter *ttffMeter = nullptr;
     WindowSlot windows[WindowSlots];
 

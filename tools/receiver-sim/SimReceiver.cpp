@@ -117,6 +117,8 @@ SimReceiver::SimReceiver(const SimSettings &settings)
       m_sky(settings.seed), m_motion(settings.lat, settings.lon, settings.height, settings.seed),
       m_noise(settings.seed ^ 0x5A5A5A5AULL)
 {
+    if (settings.staticSigma >= 0)
+        m_motion.setStatic(settings.staticSigma);
     if (!m_settings.start.isValid())
         m_settings.start = QDateTime::currentDateTimeUtc();
     m_settings.start = m_settings.start.toUTC();
@@ -155,6 +157,10 @@ QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t, QList<
     const SimRtcmSplitter::Result split = m_rtcm.feed(bytes);
     if (!split.messages.isEmpty() || split.bad)
         assist(split, t);
+    if (!split.messages.isEmpty())
+        m_lastCorrection = t;
+    if (split.station >= 0)
+        m_station = split.station;
     for (const QByteArray &line : m_lines.feed(split.text)) {
         const SimAnswer a = m_commands.handle(line);
         QList<QByteArray> answer = a.lines;
@@ -338,11 +344,17 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
         out.append(fix ? sentence("GNGST," + time + ",1.2,0.9,0.6,35.0,0.8,0.7,1.3")
                        : sentence("GNGST," + time + ",,,,,,,"));
     if (cfg.messageOn(0, MsgGGA)) {
+        // Quality 2 with the age of the corrections and their station while they keep coming.
+        const bool differential = m_lastCorrection >= 0 && t - m_lastCorrection < CorrectionTimeout;
+        const int station = qMax(0, m_station);
+        const QByteArray dgps = differential ? fixed(t - m_lastCorrection, 1) + "," +
+                                                   QByteArray::number(station).rightJustified(4, '0')
+                                             : QByteArray(",");
         if (fix)
-            out.append(sentence("GNGGA," + time + "," + lat + "," + ns + "," + lon + "," + ew + ",1," +
-                                two(m_sky.usedCount()) + "," + fixed(dops.hdop, 2) + "," +
-                                fixed(k.height - GeoidSeparation, 3) + ",M," + fixed(GeoidSeparation, 3) +
-                                ",M,,"));
+            out.append(sentence("GNGGA," + time + "," + lat + "," + ns + "," + lon + "," + ew + "," +
+                                (differential ? "2," : "1,") + two(m_sky.usedCount()) + "," +
+                                fixed(dops.hdop, 2) + "," + fixed(k.height - GeoidSeparation, 3) + ",M," +
+                                fixed(GeoidSeparation, 3) + ",M," + dgps));
         else
             out.append(sentence("GNGGA," + time + ",,,,,0,00,99.99,,,,,,"));
     }

@@ -18,7 +18,8 @@ struct SimSettings {
     double ttffAssisted = 1; // seconds from valid ephemeris frames to the fix, when that is sooner
     double lat = 39.915, lon = 116.404, height = 50.0;
     int baud = 115200;
-    QDateTime start; // UTC at simulation time 0; the current time when invalid
+    QDateTime start;           // UTC at simulation time 0; the current time when invalid
+    double staticSigma = -1.0; // >= 0: stand still with this noise (m, per axis) instead of driving
 };
 
 // The simulated receiver without any I/O: it is fed received bytes and asked for the output of
@@ -46,6 +47,7 @@ public:
     QDateTime utcAt(double t) const;
 
     static QByteArray banner(int startMode);
+    static constexpr double CorrectionTimeout = 10.0;
 
     // One line per restart (its no-fix time) and per assistance arrival (frames good and bad, the
     // fix time), for the log of the program and the tests' reference; taken once.
@@ -83,6 +85,9 @@ private:
     int m_baudChange = 0;
     double m_maxSpeed = 0, m_speedSum = 0;
     int m_speedCount = 0;
+    // Corrections received: RTCM 3 frames with a valid CRC make the fix differential for 10 s.
+    double m_lastCorrection = -1.0;
+    int m_station = -1;
 };
 
 #endif // SIMRECEIVER_H

@@ -31,9 +31,15 @@ SimRtcmSplitter::Result SimRtcmSplitter::feed(const QByteArray &bytes)
         }
         const quint32 crc =
             (quint32(d[i + total - 3]) << 16) | (quint32(d[i + total - 2]) << 8) | d[i + total - 1];
-        if (crc24q(d + i, length + 3) == crc && length >= 2)
-            r.messages << ((d[i + 3] << 4) | (d[i + 4] >> 4));
-        else
+        if (crc24q(d + i, length + 3) == crc && length >= 2) {
+            const int message = (d[i + 3] << 4) | (d[i + 4] >> 4);
+            r.messages << message;
+            // Observations, station descriptions, MSM and GLONASS biases: the station id follows.
+            const bool hasStation = (message >= 1001 && message <= 1013) || message == 1033 ||
+                                    (message >= 1071 && message <= 1137) || message == 1230;
+            if (hasStation && length >= 3)
+                r.station = ((d[i + 4] & 0x0F) << 8) | d[i + 5];
+        } else
             ++r.bad;
         i += total;
     }

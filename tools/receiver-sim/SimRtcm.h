@@ -14,6 +14,7 @@ public:
         QByteArray text;
         QList<int> messages; // message numbers of the good frames
         int bad = 0;
+        int station = -1; // reference station id of the last good frame that carries one
     };
 
     Result feed(const QByteArray &bytes);

@@ -198,16 +198,19 @@ SimMotion::SimMotion(double lat, double lon, double height, quint64 seed)
 
 SimKinematics SimMotion::at(double t) const
 {
-    // Counter-clockwise circle that starts at the given point heading east.
-    const double w = Speed / Radius;
+    // Counter-clockwise circle that starts at the given point heading east; or standing still.
+    const bool still = m_staticSigma >= 0.0;
+    const double w = still ? 0.0 : Speed / Radius;
     const double th = w * t;
     const double east = Radius * std::sin(th);
     const double north = Radius * (1.0 - std::cos(th));
     const double up = 2.0 * std::sin(th / 3.0);
 
-    // Half a metre of noise, the same for the same second and seed.
+    // Half a metre of noise (or the static sigma), the same for the same second and seed.
     SimRandom noise(m_seed * 1000003ULL + quint64(qMax(0.0, std::floor(t))));
-    const double ne = 0.5 * noise.normal(), nn = 0.5 * noise.normal(), nu = 0.8 * noise.normal();
+    const double sigma = still ? m_staticSigma : 0.5;
+    const double ne = sigma * noise.normal(), nn = sigma * noise.normal(),
+                 nu = (still ? sigma : 0.8) * noise.normal();
 
     constexpr double A = 6378137.0, E2 = 0.0066943799901413165;
     const double lat0 = m_lat * Deg;
@@ -219,10 +222,11 @@ SimKinematics SimMotion::at(double t) const
     k.lat = m_lat + (north + nn) / rm / Deg;
     k.lon = m_lon + (east + ne) / (rn * std::cos(lat0)) / Deg;
     k.height = m_height + up + nu;
-    k.vEast = Speed * std::cos(th);
-    k.vNorth = Speed * std::sin(th);
+    const double speed = still ? 0.0 : Speed;
+    k.vEast = speed * std::cos(th);
+    k.vNorth = speed * std::sin(th);
     k.vUp = 2.0 / 3.0 * w * std::cos(th / 3.0);
-    k.speed = Speed;
+    k.speed = speed;
     k.course = std::fmod(std::atan2(k.vEast, k.vNorth) / Deg + 360.0, 360.0);
     k.yawRate = w;
     return k;

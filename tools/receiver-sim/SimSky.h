@@ -84,12 +84,15 @@ class SimMotion
 public:
     SimMotion(double lat, double lon, double height, quint64 seed);
     SimKinematics at(double t) const;
+    // Stand still at the start point with this much noise (metres, 1 sigma, per axis) instead.
+    void setStatic(double sigma) { m_staticSigma = sigma; }
     static constexpr double Radius = 100.0; // metres
     static constexpr double Speed = 1.5;    // m/s
 
 private:
     double m_lat, m_lon, m_height;
     quint64 m_seed;
+    double m_staticSigma = -1.0;
 };
 
 // WGS-84 geodetic position to earth-centred coordinates, and an east-north-up vector to ECEF.

@@ -179,9 +179,14 @@ int main(int argc, char **argv)
         QStringLiteral("Read control lines from this FIFO (made if missing): \"fault KEY:MODE\", \"clear "
                        "KEY|all\", \"emit TEXT\"."),
         QStringLiteral("fifo"));
-    parser.addOptions({device, link,  baud,        log,     rateOption, record, seed,
-                       hot,    warm,  cold,        jitter,  assisted,   lat,    lon,
-                       height, start, faultOption, product, antenna,    control});
+    const QCommandLineOption still(
+        QStringLiteral("static"),
+        QStringLiteral("Stand still at the start point with this noise, metres, 1 sigma per axis (CEP50 is "
+                       "1.1774 sigma, CEP95 2.4477 sigma)."),
+        QStringLiteral("sigma"));
+    parser.addOptions({device, link,  baud,        log,     rateOption, record,  seed,
+                       hot,    warm,  cold,        jitter,  assisted,   lat,     lon,
+                       height, start, faultOption, product, antenna,    control, still});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
@@ -210,6 +215,8 @@ int main(int argc, char **argv)
     settings.lon = number(lon, -180, 180);
     settings.height = number(height, -500, 20000);
     const double rate = number(rateOption, 1, 10);
+    if (parser.isSet(still))
+        settings.staticSigma = number(still, 0, 1000);
 
     // Epochs fall on whole UTC seconds, like a receiver's.
     const double monoStart = monotonicSeconds();
