@@ -629,6 +629,9 @@ void DGNSSClientWdt::onTimerOut()
 {
     if (shortSince.isValid() && shortSince.elapsed() >= ShortHoldMs && socket->bytesAvailable() > 0)
         onReadNetBlock();
+    // The second port reads small arrivals when asked, as the main window's 100 ms timer does.
+    if (secondPort && ++pollTicks % 10 == 0)
+        secondPort->onForceReadTimer();
     SendByteLabel->setText(grouped(inputBytes));
     RecByteLabel->setText(grouped(outputBytes));
     progressBar->setValue(qMin<qint64>(100, (inputBytes / 300) % 105));

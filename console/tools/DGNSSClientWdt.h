@@ -142,6 +142,7 @@ private:
     QTcpSocket *socket;
     QTimer pollTimer, sendTimer, serverTimer, retryTimer;
     qint64 nextReportMs = 0;
+    int pollTicks = 0;
     QFile saveFile;
     SerialLink *secondPort = nullptr;
     NtripAnswer answer;

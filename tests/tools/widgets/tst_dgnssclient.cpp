@@ -300,6 +300,35 @@ private slots:
         QVERIFY(reports >= 3);
     }
 
+    // A non-empty save file is truncated only when the user says so.
+    void saveFileAsksBeforeTruncating()
+    {
+        Caster caster;
+        QVERIFY(caster.listen());
+        const QString save = dir.filePath("keep.log");
+        {
+            QFile f(save);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier corrections");
+        }
+        DGNSSClientWdt client(settings.get());
+        configureInput(client, 0, "127.0.0.1", QString::number(caster.server.serverPort()));
+        configureOutput(client, false);
+        emit client.sendComState(true);
+        client.findChild<QCheckBox *>("SaveFileCheck")->setChecked(true);
+        client.findChild<QLineEdit *>("SaveFileEdit")->setText(save);
+        const BoxSeen no = answerBox([&] { client.onStartButton(); }, QMessageBox::No);
+        QVERIFY(no.text.contains("not empty"));
+        QCOMPARE(client.streamState(), DGNSSClientWdt::Stopped);
+        QFile kept(save);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier corrections"));
+        answerBox([&] { client.onStartButton(); }, QMessageBox::Yes);
+        QVERIFY(client.streamState() != DGNSSClientWdt::Stopped);
+        client.onStopButtion();
+        QCOMPARE(QFileInfo(save).size(), qint64(0));
+    }
+
     // A password stored in clear by an older version leaves the settings file.
     void clearPasswordMovesOut()
     {
