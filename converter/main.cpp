@@ -5,6 +5,7 @@
 
 #ifdef VANTREL_WITH_DIALOG
 #include "vantreldlg.h"
+#include "vantrellanguage.h"
 #include <QApplication>
 #endif
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
 #ifdef VANTREL_WITH_DIALOG
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    vantrel::installTranslation(app);
     CVantrelIIDlg dlg(QString::fromStdString(vantrel::executableFolder()));
     dlg.show();
     return app.exec();

@@ -2,6 +2,7 @@
 #include "NmeaText.h"
 #include "colorcombobox.h"
 #include "vantreldlg.h"
+#include "vantrellanguage.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -50,6 +51,9 @@ private slots:
     void colourLists();
     void processConverts();
     void closeStopsConversion();
+    void languageChoice_data();
+    void languageChoice();
+    void chineseWhenAsked(); // last: it leaves the translation installed
 
 private:
     QString writeLog(const QString &name, const QByteArray &text);
@@ -178,6 +182,39 @@ void TestVantrelDlg::closeStopsConversion()
     QVERIFY(!QFile::exists(folder + QStringLiteral("/long.kmz")));
     const QStringList left = QDir(folder).entryList({QStringLiteral("*long*")}, QDir::Files | QDir::Hidden);
     QCOMPARE(left, QStringList(QStringLiteral("long.log")));
+}
+
+void TestVantrelDlg::languageChoice_data()
+{
+    QTest::addColumn<QByteArray>("variable"); // LANGUAGE
+    QTest::addColumn<int>("desktop");         // QLocale::Language
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("Chinese console") << QByteArray("zh_CN") << int(QLocale::English) << true;
+    QTest::newRow("English console on a Chinese desktop")
+        << QByteArray("en") << int(QLocale::Chinese) << false;
+    QTest::newRow("alone on a Chinese desktop") << QByteArray() << int(QLocale::Chinese) << true;
+    QTest::newRow("alone on a German desktop") << QByteArray() << int(QLocale::German) << false;
+    QTest::newRow("list, first entry decides") << QByteArray("zh_TW:en") << int(QLocale::English) << true;
+    QTest::newRow("list, English first") << QByteArray("en_GB:zh_CN") << int(QLocale::Chinese) << false;
+    QTest::newRow("not a zh prefix") << QByteArray("zhx") << int(QLocale::English) << false;
+}
+
+void TestVantrelDlg::languageChoice()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(int, desktop);
+    QFETCH(bool, chinese);
+    QCOMPARE(vantrel::speaksChinese(variable, QLocale::Language(desktop)), chinese);
+}
+
+void TestVantrelDlg::chineseWhenAsked()
+{
+    qputenv("LANGUAGE", "zh_CN");
+    QVERIFY(vantrel::installTranslation(*QCoreApplication::instance()));
+    CVantrelIIDlg dlg(m_appFolder);
+    QCOMPARE(child<QPushButton>(&dlg, "openLogButton")->text(), QStringLiteral("打开日志"));
+    // Fixed texts stay: the title, and the systems' names.
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Vantrel  R2.1.0 Build2015"));
 }
 
 QTEST_MAIN(TestVantrelDlg)
