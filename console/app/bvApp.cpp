@@ -130,6 +130,8 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     connect(messagesView, &MessagesView::windowHided, this, &bvApp::onSubWindowClosed);
     connect(recTraView, &RecTraView::windowHided, this, &bvApp::onSubWindowClosed);
     connect(configurationView, &ConfigurationView::windowHided, this, &bvApp::onSubWindowClosed);
+    // The sub-window shows the chosen page in its title.
+    connect(configurationView, &QWidget::windowTitleChanged, windows[ConfigId].sub, &QWidget::setWindowTitle);
     connect(dgnssClient, &DGNSSClientWdt::windowHided, this, &bvApp::onSubWindowClosed);
     connect(ttffMeter, &TTFFMeter::windowHided, this, &bvApp::onSubWindowClosed);
 

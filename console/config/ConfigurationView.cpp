@@ -6,6 +6,7 @@
 #include "CfgSystemPages.h"
 #include "WindowProtocol.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -48,6 +49,8 @@ ConfigurationView::ConfigurationView(QWidget *parent) : QSplitter(Qt::Horizontal
     setStretchFactor(1, 68);
     connect(tree, &QTreeWidget::itemClicked, this, &ConfigurationView::onShowCfgContext);
     resize(700, 800);
+    // Size hints would give the tree nearly all the width at first.
+    setSizes({700 * 32 / 100, 700 * 68 / 100});
     updateTitle();
 }
 
@@ -58,7 +61,8 @@ CfgBaseWidget *ConfigurationView::currentPage() const
 
 void ConfigurationView::updateTitle()
 {
-    QString title = tr("MSG Config View");
+    // The same title the main window gives the sub-window, with the same translation.
+    QString title = QCoreApplication::translate("bvAppClass", "MSG Config View");
     if (!currentKeyword.isEmpty())
         title += QStringLiteral(" - ") + currentKeyword;
     setWindowTitle(title);

@@ -290,6 +290,9 @@ void TestIntConfig::pages()
     QVERIFY(connectedWindow());
     CfgBaseWidget *page = openPage(keyword);
     QVERIFY(page);
+    // The sub-window names the page, and keeps its place.
+    QMdiSubWindow *sub = m_app->subWindow(bvApp::ConfigId);
+    QCOMPARE(sub->windowTitle(), "MSG Config View - " + keyword);
     for (const QString &s : steps) {
         const QString script = s.section(" => ", 0, 0);
         const QString status = s.section(" => ", 1).section(" | ", 0, 0);
