@@ -4,10 +4,13 @@
 //   nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]
 //   nivaro-cli index [--summary] [--epoch N [--decode]] LOG
 //   nivaro-cli cep LOG --ref LAT,LON[,H]
+//   nivaro-cli messages [--trace] [FILE|-]
 
 #include "CepCommand.h"
 #include "EpochIndexer.h"
 #include "EpochJson.h"
+#include "MessageFeed.h"
+#include "MessagesJson.h"
 #include "ReceiverState.h"
 #include "ReplayReader.h"
 #include "ReplayWindow.h"
@@ -37,6 +40,7 @@ const char Usage[] =
     "       nivaro-cli decode [--replay-marker RMC|GGA] [FILE|-]\n"
     "       nivaro-cli index [--summary] [--epoch N [--decode]] LOG\n"
     "       nivaro-cli cep LOG --ref LAT,LON[,H]\n"
+    "       nivaro-cli messages [--trace] [FILE|-]\n"
     "\n"
     "translate  writes the text the console dispatches for the input: binary diagnostic\n"
     "           frames become text lines, everything else passes unchanged.\n"
@@ -54,6 +58,10 @@ const char Usage[] =
     "cep        prints one JSON object: the accepted RMC fixes, the RMC lines skipped by\n"
     "           reason, and cep50 and cep95 in metres around the reference (null without\n"
     "           fixes). LAT and LON in degrees, H in metres (default 0).\n"
+    "messages   feeds the dispatched text to the message tables as the messages view does and\n"
+    "           prints every table's cells as one JSON object per table at the end; with\n"
+    "           --trace also {\"table\":...,\"changed\":[[row,column,text],...]} after each\n"
+    "           line a table accepted.\n"
     "Reads standard input when FILE is '-' or missing.\n";
 
 // Decoder diagnostics belong in the console's log; here they would only bury the output.
@@ -254,6 +262,31 @@ int runIndex(int argc, char **argv)
     return 0;
 }
 
+int runMessages(const char *path, bool trace)
+{
+    Input in;
+    if (!openInput(path, in))
+        return ExitUnreadable;
+    TextRouter router;
+    MessageFeed messages;
+    MessagesJsonWriter writer(stdout);
+    if (trace)
+        messages.onAccepted = [&](int table, const char *, int) {
+            writer.writeChanges(messages.table(table));
+        };
+    QObject::connect(&router, &TextRouter::rawTextReceived,
+                     [&](const QByteArray &block) { messages.feed(block.constData(), block.size()); });
+    const bool readOk = feed(in, router);
+    if (in.owned)
+        std::fclose(in.file);
+    writer.writeTables(messages);
+    if (!writer.flush() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "nivaro-cli: cannot write the output: %s\n", std::strerror(errno));
+        return ExitWriteFailed;
+    }
+    return readOk ? 0 : ExitUnreadable;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -277,6 +310,7 @@ int main(int argc, char **argv)
         return runCep(argc, argv);
     const char *marker = nullptr;
     const char *path = nullptr;
+    bool trace = false;
     for (int i = 2; i < argc; ++i) {
         const char *arg = argv[i];
         if (std::strcmp(command, "decode") == 0 && std::strcmp(arg, "--replay-marker") == 0) {
@@ -285,6 +319,8 @@ int main(int argc, char **argv)
                 return ExitUsage;
             }
             marker = argv[++i];
+        } else if (std::strcmp(command, "messages") == 0 && std::strcmp(arg, "--trace") == 0) {
+            trace = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "nivaro-cli: unknown option %s\n%s", arg, Usage);
             return ExitUsage;
@@ -304,6 +340,8 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(command, "decode") == 0)
         return runDecode(path, marker);
+    if (std::strcmp(command, "messages") == 0)
+        return runMessages(path, trace);
     std::fprintf(stderr, "nivaro-cli: unknown command %s\n%s", command, Usage);
     return ExitUsage;
 }

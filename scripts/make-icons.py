@@ -375,6 +375,29 @@ RECTRA_ICONS = {
     "footprint": draw_footprint,
     "tClear": draw_tclear,
 }
+def draw_arrow(pointing_left):
+    def draw(d):
+        tip, base = (9, 23) if pointing_left else (23, 9)
+        d.polygon(pts((tip, 16), (base, 7), (base, 25)), fill=INK)
+    return draw
+
+
+def draw_status(colour):
+    def draw(d):
+        d.ellipse(box(4, 4, 28, 28), fill=colour, outline=GREY, width=w(1.5))
+    return draw
+
+
+# Status lamps of the SNRSTAT table, under their own resource prefix.
+STATUS = {
+    "red": RED,
+    "white": WHITE,
+    "yellow": YELLOW,
+    "blue": BLUE,
+    "green": GREEN,
+}
+STATUS_DIR = os.path.join(ROOT, "console", "resources", "MessagesView", "image")
+
 
 def draw_language(d):
     # Two speech bubbles: a Latin letter and a Chinese character.
@@ -388,6 +411,8 @@ def draw_language(d):
 
 
 ICONS = {
+    "left": draw_arrow(True),
+    "right": draw_arrow(False),
     "connect": draw_connect,
     "disconnect": draw_disconnect,
     "save": draw_save,
@@ -517,12 +542,17 @@ def main():
     render(draw_app_icon, 64).save(os.path.join(OUT, "NivaroIcon.png"), optimize=True)
     splash().save(os.path.join(OUT, "brevant.png"), optimize=True)
     carcoord().save(os.path.join(OUT, "carcoord.png"), optimize=True)
+    os.makedirs(STATUS_DIR, exist_ok=True)
+    for name, colour in STATUS.items():
+        render(draw_status(colour), 16).save(os.path.join(STATUS_DIR, name + ".png"), optimize=True)
     # The resource file lists exactly what was drawn.
     names = sorted(list(ICONS) + ["NivaroIcon", "brevant", "carcoord"], key=str.lower)
     with open(os.path.join(ROOT, "console", "resources", "nivaro.qrc"), "w") as qrc:
         qrc.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n")
         for n in names:
             qrc.write("    <file>images/%s.png</file>\n" % n)
+        for n in sorted(STATUS):
+            qrc.write("    <file>MessagesView/image/%s.png</file>\n" % n)
         qrc.write("  </qresource>\n  <qresource prefix=\"/RecTraView\">\n")
         for n in sorted(RECTRA_ICONS, key=str.lower):
             qrc.write("    <file alias=\"images/%s.png\">images/RecTraView/%s.png</file>\n" % (n, n))

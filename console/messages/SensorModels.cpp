@@ -81,6 +81,7 @@ bool GYOACCModel::parseLine(const char *line, int length)
     series[AccZ].append(parts.toDouble(9));
     series[Pulses].append(parts.toInt(12));
     ++sampleCounter;
+    ++taken;
     qDebug("GYOACC samples %d, counter %d", sampleCount(), sampleCounter);
     return true;
 }

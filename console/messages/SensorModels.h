@@ -37,6 +37,8 @@ public:
     bool parseLine(const char *line, int length) override;
 
     int sampleCount() const { return series[SampleIndex].size(); }
+    // Samples taken since construction (a plot redraws when it changed).
+    quint64 samplesTaken() const { return taken; }
     const QVector<double> &values(int s) const { return series[s]; }
     // The series graph 0, 1 or 2 shows in a plot mode (graphs 0 and 2 keep the series of the mode
     // before in pulse mode, where they are hidden).
@@ -50,6 +52,7 @@ private:
     QVector<double> series[SeriesCount];
     bool restart = true;
     int sampleCounter = 0;
+    quint64 taken = 0;
 };
 
 #endif // SENSORMODELS_H

@@ -194,6 +194,48 @@ private slots:
         QCOMPARE(channels[0].toObject().size(), 18);
     }
 
+    // Binary channel-status frames reach the DEBUG table through the translator; the sensor log
+    // leaves its last GYOACC cycle and SNRSTAT state.
+    void messages()
+    {
+        ChannelStatusFields ch;
+        ch.channel = 5;
+        ch.signalType = 34;
+        ch.carrierRaw = 1 << 30;
+        QFile f(logPath("unicore-um621.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray input =
+            f.readAll() + DebugFrameBuilder::channelStatus(ch) + DebugFrameBuilder::epochEnd({});
+        const Result r = runCli({"messages", "-"}, input);
+        QCOMPARE(r.exitCode, 0);
+        const QList<QJsonObject> tables = jsonLines(r.out);
+        QCOMPARE(tables.size(), 15);
+        QCOMPARE(tables[3]["table"].toString(), QStringLiteral("GSVTable"));
+        QVERIFY(tables[3]["inView"].toInt() > 0);
+        const QJsonArray row = tables[11]["cells"].toArray()[4].toArray();
+        QCOMPARE(row[0].toString(), QStringLiteral("5"));
+        QCOMPARE(row[2].toString(), QStringLiteral("BD2B1"));
+        QCOMPARE(row[3].toString(), QStringLiteral("1031250.000"));
+        const QJsonArray snrstat = tables[12]["cells"].toArray();
+        QCOMPARE(snrstat[2].toArray()[0].toString(), QStringLiteral("red"));
+        QCOMPARE(snrstat[2].toArray()[1].toString(), QStringLiteral("Calibrating"));
+        QCOMPARE(tables[13]["samples"].toObject()["gyroX"].toArray().size(), 20);
+    }
+
+    void messagesTrace()
+    {
+        const QByteArray gga = "$GPGGA,1,2,N,3,E,1,08,0.9,5,M,4,M,,,*00\r\n";
+        const Result r = runCli({"messages", "--trace"}, gga + "$GPGSV,1,1,01,05,12,083,46*00\r\n" + gga);
+        const QList<QJsonObject> lines = jsonLines(r.out);
+        QCOMPARE(lines.size(), 3 + 15);
+        QCOMPARE(lines[0]["table"].toString(), QStringLiteral("GGATable"));
+        QCOMPARE(lines[0]["changed"].toArray().size(), 12);
+        QCOMPARE(lines[0]["changed"].toArray()[1].toArray(), (QJsonArray{1, 0, "2"}));
+        QCOMPARE(lines[1]["table"].toString(), QStringLiteral("GSVTable"));
+        // The same line again changes nothing.
+        QCOMPARE(lines[2]["changed"].toArray().size(), 0);
+    }
+
     void translate()
     {
         EpochEndFields end;
@@ -254,6 +296,8 @@ private slots:
         QTest::newRow("cep, reference abc") << QStringList{"cep", "-", "--ref", "abc,170"};
         QTest::newRow("cep, latitude 91") << QStringList{"cep", "-", "--ref", "91,0"};
         QTest::newRow("cep, one coordinate") << QStringList{"cep", "-", "--ref", "45"};
+        QTest::newRow("trace belongs to messages") << QStringList{"decode", "--trace"};
+        QTest::newRow("missing file, messages") << QStringList{"messages", "/nonexistent/nivaro.log"};
     }
     void badInput()
     {
