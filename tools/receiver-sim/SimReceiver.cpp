@@ -472,16 +472,28 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
         out.append(sentence("SNRSTAT," + num(ins) + "," + num(odo) + "," + num(install) + "," + num(map)));
     }
     if (cfg.messageOn(4, 0)) {
-        const bool known = fix || t - m_restartAt > 1.0;
-        const double yaw = k.yawRate + 0.0005 * m_noise.normal();
-        const double lateral = k.speed * k.yawRate + 0.01 * m_noise.normal();
-        const double pulses = k.speed * 4.0; // 4 pulses a metre
-        out.append(sentence(
-            "GYOACC," + (known ? SimText::utcDate(utc) : QByteArray()) + "," + (known ? time : QByteArray()) +
-            "," + fixed(0.0004 * m_noise.normal(), 5) + "," + fixed(0.0004 * m_noise.normal(), 5) + "," +
-            fixed(yaw, 5) + ",1000," + fixed(0.01 * m_noise.normal(), 4) + "," + fixed(lateral, 4) + "," +
-            fixed(9.8066 + 0.01 * m_noise.normal(), 4) + ",1000," + fixed(36.5 + 0.1 * m_noise.normal(), 1) +
-            "," + num(qint64(std::lround(pulses))) + ",1000," + (cfg.odoForward ? "0" : "1")));
+        // Sensor samples come ten times a second, 0.1 s apart, up to this epoch's time; after a
+        // stall only the last second is sent.
+        const qint64 now = qint64(std::floor(t * 10.0 + 1e-6));
+        if (m_nextSensorTenth < 0 || now - m_nextSensorTenth > 10)
+            m_nextSensorTenth = m_nextSensorTenth < 0 ? now : now - 9;
+        for (; m_nextSensorTenth <= now; ++m_nextSensorTenth) {
+            const double ts = m_nextSensorTenth / 10.0;
+            const QDateTime sampleUtc = utcAt(ts);
+            const SimKinematics ks = m_motion.at(ts);
+            const bool known = fix || ts - m_restartAt > 1.0;
+            const double yaw = ks.yawRate + 0.0005 * m_noise.normal();
+            const double lateral = ks.speed * ks.yawRate + 0.01 * m_noise.normal();
+            const double pulses = ks.speed * 0.4; // 4 pulses a metre, counted over 0.1 s
+            out.append(sentence("GYOACC," + (known ? SimText::utcDate(sampleUtc) : QByteArray()) + "," +
+                                (known ? SimText::utcTime(sampleUtc) : QByteArray()) + "," +
+                                fixed(0.0004 * m_noise.normal(), 5) + "," +
+                                fixed(0.0004 * m_noise.normal(), 5) + "," + fixed(yaw, 5) + ",100," +
+                                fixed(0.01 * m_noise.normal(), 4) + "," + fixed(lateral, 4) + "," +
+                                fixed(9.8066 + 0.01 * m_noise.normal(), 4) + ",100," +
+                                fixed(36.5 + 0.1 * m_noise.normal(), 1) + "," +
+                                num(qint64(std::lround(pulses))) + ",100," + (cfg.odoForward ? "0" : "1")));
+        }
     }
     return out;
 }
@@ -503,12 +515,19 @@ QList<QByteArray> SimReceiver::debug(double t, bool fix)
         for (int sig = 0; sig < (s.dualSignal ? 2 : 1) && channel < 128; ++sig) {
             ChannelStatusFields f;
             f.channel = quint8(++channel);
-            double a = 1023000, w = 0, extra = 0;
+            double a = 1023000, w = 0, extra = 0, secondRate = 0;
             int chips = 1023;
             if (sig == 1) {
-                f.signalType = 42;
-                a = 0;
-                chips = 10230;
+                // The second band of each system, with its own code rate: GPS L5 (16), GLONASS L2
+                // (60), Galileo E5b (29), BDS B2 (26).
+                static const struct {
+                    quint8 type;
+                    double rate;
+                } Second[5] = {{16, 10230000}, {16, 10230000}, {60, 511500}, {29, 10230000}, {26, 2046000}};
+                const auto &band = Second[qBound(0, s.system, 4)];
+                f.signalType = band.type;
+                chips = band.rate >= 10230000 ? 1023 : int(band.rate / 1000);
+                secondRate = band.rate;
             } else if (s.system == 2) {
                 f.signalType = 52;
                 a = 511000;
@@ -527,8 +546,13 @@ QList<QByteArray> SimReceiver::debug(double t, bool fix)
             const double codeDoppler = doppler / 1540.0;
             f.carrierRaw = qint32(std::lround((doppler + w + extra) / K));
             f.value10 = quint16(chips);
-            f.codeRaw =
-                quint32(std::llround(qMax(0.0, a + (a > 0 ? codeDoppler : std::fabs(codeDoppler))) / K));
+            // A second band's code word gives its own code rate plus the code Doppler over `chips`.
+            if (secondRate > 0)
+                f.codeRaw =
+                    quint32(std::llround((secondRate + codeDoppler) * chips / (secondRate * 0.001) / K));
+            else
+                f.codeRaw =
+                    quint32(std::llround(qMax(0.0, a + (a > 0 ? codeDoppler : std::fabs(codeDoppler))) / K));
             f.raw5 = quint32(m_noise.next());
             f.raw9 = quint32(m_noise.next());
             f.value6 = quint32(s.prn);

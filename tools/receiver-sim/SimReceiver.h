@@ -82,6 +82,7 @@ private:
     int m_startMode = 0;
     bool m_coldKnowledge = false; // no almanac after a cold start: satellites appear when tracked
     quint32 m_epochCount = 0;
+    qint64 m_nextSensorTenth = -1; // next GYOACC sample, in tenths of a second
     int m_baudChange = 0;
     double m_maxSpeed = 0, m_speedSum = 0;
     int m_speedCount = 0;

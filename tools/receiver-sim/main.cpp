@@ -124,6 +124,11 @@ int main(int argc, char **argv)
         QStringLiteral("Epochs a second, 1 (default) to 10, also with --log. One epoch waits behind the "
                        "one going out; later ones are dropped and counted."),
         QStringLiteral("hz"), QStringLiteral("1"));
+    const QCommandLineOption dump(
+        QStringLiteral("dump"),
+        QStringLiteral("Write N epochs of the line output to FILE (--dump N FILE) at once, unpaced and the "
+                       "same every run (start time 2026-01-01T00:00:00Z unless --start-time), then exit."),
+        QStringLiteral("N"));
     const QCommandLineOption record(QStringLiteral("record"),
                                     QStringLiteral("Append every byte received to this file, as it arrives."),
                                     QStringLiteral("file"));
@@ -184,11 +189,11 @@ int main(int argc, char **argv)
         QStringLiteral("Stand still at the start point with this noise, metres, 1 sigma per axis (CEP50 is "
                        "1.1774 sigma, CEP95 2.4477 sigma)."),
         QStringLiteral("sigma"));
-    parser.addOptions({device, link,  baud,        log,     rateOption, record,  seed,
-                       hot,    warm,  cold,        jitter,  assisted,   lat,     lon,
-                       height, start, faultOption, product, antenna,    control, still});
+    parser.addOptions({device, link,        baud,    log,     rateOption, dump, record, seed,
+                       hot,    warm,        cold,    jitter,  assisted,   lat,  lon,    height,
+                       start,  faultOption, product, antenna, control,    still});
     parser.process(app);
-    if (!parser.positionalArguments().isEmpty())
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(dump))
         fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
 
     auto number = [&](const QCommandLineOption &o, double lo, double hi) {
@@ -230,6 +235,29 @@ int main(int argc, char **argv)
         const qint64 next = (ms / 1000 + 1) * 1000;
         settings.start = QDateTime::fromMSecsSinceEpoch(next, Qt::UTC);
         firstEpochDelay = double(next - ms) / 1000.0;
+    }
+
+    if (parser.isSet(dump)) {
+        bool ok = false;
+        const qint64 epochs = parser.value(dump).toLongLong(&ok);
+        const QStringList files = parser.positionalArguments();
+        if (!ok || epochs < 1 || files.size() != 1)
+            fail(QStringLiteral("--dump wants a number of epochs and a file: --dump N FILE"));
+        if (!parser.isSet(start))
+            settings.start = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+        QFile out(files[0]);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail(QStringLiteral("cannot write %1: %2").arg(files[0], out.errorString()));
+        SimReceiver receiver(settings);
+        for (qint64 k = 0; k < epochs; ++k) {
+            for (const QByteArray &message : receiver.epoch(double(k) / rate)) {
+                if (out.write(message) != message.size())
+                    fail(QStringLiteral("cannot write %1: %2").arg(files[0], out.errorString()));
+            }
+        }
+        if (!out.flush())
+            fail(QStringLiteral("cannot write %1: %2").arg(files[0], out.errorString()));
+        return 0;
     }
 
     SimLogPlayer player;
