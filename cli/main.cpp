@@ -5,6 +5,7 @@
 //   nivaro-cli index [--summary] [--epoch N [--decode]] LOG
 //   nivaro-cli cep LOG --ref LAT,LON[,H]
 //   nivaro-cli messages [--trace] [FILE|-]
+//   nivaro-cli ttff --port DEV --count N --timeout S [...]
 
 #include "CepCommand.h"
 #include "EpochIndexer.h"
@@ -15,6 +16,7 @@
 #include "ReplayReader.h"
 #include "ReplayWindow.h"
 #include "TextRouter.h"
+#include "TtffCommand.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +43,9 @@ const char Usage[] =
     "       nivaro-cli index [--summary] [--epoch N [--decode]] LOG\n"
     "       nivaro-cli cep LOG --ref LAT,LON[,H]\n"
     "       nivaro-cli messages [--trace] [FILE|-]\n"
+    "       nivaro-cli ttff --port DEV [--baud N] --count N --timeout S [--reset CMD]\n"
+    "                  [--script-dir DIR] [--assist URL --model M --device D --user U\n"
+    "                  [--systems GPS,BDS,GLO,GAL,QZSS]]\n"
     "\n"
     "translate  writes the text the console dispatches for the input: binary diagnostic\n"
     "           frames become text lines, everything else passes unchanged.\n"
@@ -62,6 +67,10 @@ const char Usage[] =
     "           prints every table's cells as one JSON object per table at the end; with\n"
     "           --trace also {\"table\":...,\"changed\":[[row,column,text],...]} after each\n"
     "           line a table accepted.\n"
+    "ttff       runs a TTFF series on a receiver port as the console's TTFF window does:\n"
+    "           script log and samples/CDF CSVs in --script-dir, a JSON line per test and a\n"
+    "           summary line. --assist URL turns on Assistant mode; its password comes from\n"
+    "           NIVARO_AGNSS_PASSWORD. SIGINT stops the series as the Stop button does (exit 130).\n"
     "Reads standard input when FILE is '-' or missing.\n";
 
 // Decoder diagnostics belong in the console's log; here they would only bury the output.
@@ -308,6 +317,8 @@ int main(int argc, char **argv)
         return runIndex(argc, argv);
     if (std::strcmp(command, "cep") == 0)
         return runCep(argc, argv);
+    if (std::strcmp(command, "ttff") == 0)
+        return runTtff(argc, argv);
     const char *marker = nullptr;
     const char *path = nullptr;
     bool trace = false;
