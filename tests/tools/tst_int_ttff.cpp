@@ -220,7 +220,8 @@ private slots:
         QCOMPARE(lines[0]["result"].toString(), QString("fix"));
         QCOMPARE(lines[0]["assist_bytes"].toInt(), body.size());
         const double ttff = lines[0]["ttff_s"].toDouble();
-        QVERIFY2(ttff >= 4.5 && ttff <= 7.0, qPrintable(QString::number(ttff)));
+        // Epochs fall on whole seconds: up to one more second, and some slack for a loaded machine.
+        QVERIFY2(ttff >= 4.5 && ttff <= 8.0, qPrintable(QString::number(ttff)));
         QVERIFY(sim.err.contains("ephemeris), 0 bad"));
         QCOMPARE(readAll(record),
                  QByteArray("$RESET,0,hFF\r\n") + body + "$aidinfo\r\n$cfgaid,0\r\n$cfgaid,1\r\n");
