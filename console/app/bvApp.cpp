@@ -821,6 +821,9 @@ bool bvApp::openSerialPort()
 void bvApp::closeSerialPort()
 {
     serialLink->close();
+    // Bytes the translator still holds will not be completed now: they go to the views and the
+    // recording before it closes.
+    textRouter->flushTranslator();
     connected = false;
     runMode = 0;
     setConnectActionState(false);
@@ -1325,6 +1328,8 @@ bool bvApp::loadLog(const QString &path)
         QAction *load = action("action_Load_Data");
         load->setCheckable(true);
         load->setChecked(true);
+        action("actionFast_Forward")->setToolTip(ReplayControls::forwardTip(ReplayControls::NotStarted, 0));
+        action("actionFast_Backward")->setToolTip(ReplayControls::backwardTip(ReplayControls::NotStarted, 0));
         delete replayTimer;
         replayTimer = new QTimer(this);
         connect(replayTimer, &QTimer::timeout, this, &bvApp::onTimer);

@@ -280,6 +280,58 @@ private slots:
                             "\"status\":0,\"overlong\":0},\"cep50\":null,\"cep95\":null}\n"));
     }
 
+    // Epochs as the replay splits them: ranges that tile the file from the first epoch's start,
+    // one per GGA line here, and the bytes and records of one epoch.
+    void index()
+    {
+        const QString path = logPath("quectelLC79D.log");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const Result r = runCli({"index", path});
+        QCOMPARE(r.exitCode, 0);
+        const QList<QByteArray> lines = r.out.trimmed().split('\n');
+        const QJsonObject head = QJsonDocument::fromJson(lines[0]).object();
+        QCOMPARE(head.keys(), (QStringList{"bytes", "epochs", "marker", "markerIsGGA", "replayEpochMarker"}));
+        QCOMPARE(head["marker"].toString(), QString("GGA"));
+        QCOMPARE(head["bytes"].toInt(), bytes.size());
+        const int epochs = head["epochs"].toInt();
+        QCOMPARE(epochs, bytes.count("GGA"));
+        QCOMPARE(lines.size(), epochs + 1);
+        int start = 0;
+        for (int k = 1; k <= epochs; ++k) {
+            const QJsonObject o = QJsonDocument::fromJson(lines[k]).object();
+            QCOMPARE(o["epoch"].toInt(), k);
+            QCOMPARE(o["start"].toInt(), start);
+            start = o["end"].toInt();
+            QCOMPARE(bytes.at(start - 1), '\n');
+            QCOMPARE(bytes.mid(o["start"].toInt(), start - o["start"].toInt()).count("GGA"), 1);
+        }
+        QCOMPARE(runCli({"index", "--summary", path}).out, lines[0] + '\n');
+
+        const QJsonObject last = QJsonDocument::fromJson(lines[epochs]).object();
+        const Result text = runCli({"index", "--epoch", QString::number(epochs), path});
+        QCOMPARE(text.out, bytes.mid(last["start"].toInt(), last["end"].toInt() - last["start"].toInt()));
+        const Result decoded = runCli({"index", "--epoch", QString::number(epochs), "--decode", path});
+        QCOMPARE(decoded.exitCode, 0);
+        const QList<QByteArray> records = decoded.out.trimmed().split('\n');
+        QCOMPARE(records.size(), 2);
+        const QJsonObject nmea = QJsonDocument::fromJson(records[0]).object();
+        QCOMPARE(nmea["type"].toString(), QString("nmea"));
+        QCOMPARE(nmea["index"].toInt(), epochs);
+        QVERIFY(nmea["gga"].toObject()["latitude"].isDouble());
+        QCOMPARE(runCli({"index", "--epoch", QString::number(epochs + 1), path}).exitCode, 2);
+
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("plain.log"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("no sentences\n");
+        plain.close();
+        const Result none = runCli({"index", plain.fileName()});
+        QCOMPARE(none.exitCode, 3);
+        QVERIFY(none.err.contains("The loaded file does not have a specified flag,can not replay!"));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -298,6 +350,10 @@ private slots:
         QTest::newRow("cep, one coordinate") << QStringList{"cep", "-", "--ref", "45"};
         QTest::newRow("trace belongs to messages") << QStringList{"decode", "--trace"};
         QTest::newRow("missing file, messages") << QStringList{"messages", "/nonexistent/nivaro.log"};
+        QTest::newRow("index, missing file") << QStringList{"index", "/nonexistent/nivaro.log"};
+        QTest::newRow("index, no log") << QStringList{"index", "--summary"};
+        QTest::newRow("index, epoch 0") << QStringList{"index", "--epoch", "0", "x.log"};
+        QTest::newRow("index, decode without epoch") << QStringList{"index", "--decode", "x.log"};
     }
     void badInput()
     {
