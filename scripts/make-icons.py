@@ -452,6 +452,17 @@ ICONS = {
 }
 
 
+def trackmarker():
+    # The map page's marker image, 15 x 20: a pin.
+    img = Image.new("RGBA", (15 * SCALE, 20 * SCALE), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    k = SCALE
+    d.ellipse([1 * k, 1 * k, 14 * k, 14 * k], fill=BLUE, outline=WHITE, width=k)
+    d.polygon([(3 * k, 11 * k), (12 * k, 11 * k), (7.5 * k, 19.5 * k)], fill=BLUE)
+    d.ellipse([5 * k, 5 * k, 10 * k, 10 * k], fill=WHITE)
+    return img.resize((15, 20), Image.LANCZOS)
+
+
 def render(draw, size):
     img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
     draw(ImageDraw.Draw(img))
@@ -545,6 +556,7 @@ def main():
     os.makedirs(STATUS_DIR, exist_ok=True)
     for name, colour in STATUS.items():
         render(draw_status(colour), 16).save(os.path.join(STATUS_DIR, name + ".png"), optimize=True)
+    trackmarker().save(os.path.join(ROOT, "console", "resources", "map", "trackmarker.png"), optimize=True)
     # The resource file lists exactly what was drawn.
     names = sorted(list(ICONS) + ["NivaroIcon", "brevant", "carcoord"], key=str.lower)
     with open(os.path.join(ROOT, "console", "resources", "nivaro.qrc"), "w") as qrc:

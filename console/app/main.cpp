@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace
 {
@@ -24,6 +25,11 @@ struct StartupConnection {
     int baud = 115200;
     bool setViews = false;
     QStringList views; // action names of the views --show asks for
+    QString recordPath;
+    int recordMode = 0;
+    qint64 recordLimit = 0;
+    QString replayPath;
+    bool play = false;
 };
 
 // --show names and the menu entries that toggle those views.
@@ -60,19 +66,38 @@ public:
                QStringLiteral(
                    "Open exactly these views after start-up (and after connecting), comma-separated: "
                    "sky, cn0, scatter, channels, nmea, map, messages; \"none\" closes them all."),
-               QStringLiteral("LIST"))
+               QStringLiteral("LIST")),
+          record(QStringLiteral("record"),
+                 QStringLiteral("With --port, record what is received into PATH as the Save Data dialog "
+                                "does."),
+                 QStringLiteral("PATH")),
+          recordMode(QStringLiteral("record-mode"),
+                     QStringLiteral("default (one file), epoch (a new file every N epochs) or size (every N "
+                                    "MiB)."),
+                     QStringLiteral("MODE"), QStringLiteral("default")),
+          recordLimit(QStringLiteral("record-limit"), QStringLiteral("N for --record-mode epoch or size."),
+                      QStringLiteral("N")),
+          replay(QStringLiteral("replay"), QStringLiteral("Load LOG for replay as Load Data does."),
+                 QStringLiteral("LOG")),
+          play(QStringLiteral("play"), QStringLiteral("With --replay, start playing at once."))
     {
         parser.setApplicationDescription(QStringLiteral("Console for evaluating GNSS receivers."));
         parser.addHelpOption();
         parser.addOption(port);
         parser.addOption(baud);
         parser.addOption(show);
+        parser.addOptions({record, recordMode, recordLimit, replay, play});
     }
 
     QCommandLineParser parser;
     const QCommandLineOption port;
     const QCommandLineOption baud;
     const QCommandLineOption show;
+    const QCommandLineOption record;
+    const QCommandLineOption recordMode;
+    const QCommandLineOption recordLimit;
+    const QCommandLineOption replay;
+    const QCommandLineOption play;
 };
 
 bool asksForHelp(int argc, char *argv[])
@@ -130,6 +155,35 @@ bool parseOptions(const QCoreApplication &app, StartupConnection &connection)
         std::fputs("nivaro: --show needs a list of views or \"none\"\n", stderr);
         return false;
     }
+
+    const QCommandLineParser &p = options.parser;
+    auto refuse = [](const char *why) {
+        std::fprintf(stderr, "nivaro: %s\n", why);
+        return false;
+    };
+    if (p.isSet(options.record) && !p.isSet(options.port))
+        return refuse("--record needs --port");
+    if ((p.isSet(options.recordMode) || p.isSet(options.recordLimit)) && !p.isSet(options.record))
+        return refuse("--record-mode and --record-limit go with --record");
+    if (p.isSet(options.replay) && p.isSet(options.port))
+        return refuse("--replay and --port exclude each other");
+    if (p.isSet(options.play) && !p.isSet(options.replay))
+        return refuse("--play needs --replay");
+    const QStringList modes = {"default", "epoch", "size"};
+    connection.recordMode = int(modes.indexOf(p.value(options.recordMode)));
+    if (connection.recordMode < 0)
+        return refuse("--record-mode must be default, epoch or size");
+    if (connection.recordMode > 0) {
+        bool ok = false;
+        connection.recordLimit = p.value(options.recordLimit).toLongLong(&ok);
+        if (!ok || connection.recordLimit <= 0)
+            return refuse("--record-limit must be a whole number above 0");
+    } else if (p.isSet(options.recordLimit)) {
+        return refuse("--record-limit goes with --record-mode epoch or size");
+    }
+    connection.recordPath = p.value(options.record);
+    connection.replayPath = p.value(options.replay);
+    connection.play = p.isSet(options.play);
     return true;
 }
 
@@ -145,6 +199,11 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The map view's browser engine shares the window's GL contexts; Chromium refuses its sandbox
+    // to root, so a console started as root runs the map page without it.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     installLogHandler();
 
@@ -184,11 +243,16 @@ int main(int argc, char *argv[])
     QObject::connect(&exitSignals, &ExitSignals::received, window.data(), &QWidget::close);
     qDebug() << "Closing on SIGINT and SIGTERM";
 
-    if (!connection.port.isEmpty()) {
+    if (!connection.port.isEmpty() || !connection.replayPath.isEmpty()) {
         // From the event loop, so a failure's warning box has its window.
         QTimer::singleShot(0, window, [window, connection]() {
-            if (window)
-                window->connectTo(connection.port, connection.baud);
+            if (!window)
+                return;
+            if (!connection.port.isEmpty() && window->connectTo(connection.port, connection.baud) &&
+                !connection.recordPath.isEmpty())
+                window->startRecording(connection.recordPath, connection.recordMode, connection.recordLimit);
+            if (!connection.replayPath.isEmpty() && window->loadLog(connection.replayPath) && connection.play)
+                window->findChild<QAction *>("action_Play")->trigger();
         });
     }
     if (connection.setViews) {

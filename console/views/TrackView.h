@@ -1,13 +1,32 @@
 #pragma once
 
+#include <QProcess>
+#include <QStringList>
 #include <QWidget>
 
-// Position track on a map. Sub-window id 3.
+class QCheckBox;
+class QLineEdit;
+class QVBoxLayout;
+class QWebEngineView;
+
+// Position track on a map. Sub-window id 3. The web view is made when the view is first shown, so
+// a console that never opens the map never starts a browser engine.
 class TrackView : public QWidget
 {
     Q_OBJECT
 public:
+    // Wait for the map service's script before the page draws the track by itself.
+    static constexpr int ServiceWaitMs = 8000;
+
     explicit TrackView(QWidget *parent = nullptr);
+    ~TrackView() override;
+
+    // The script address of the map service with its version and key, from the native settings
+    // store (MapService/url, MapService/key); empty when no key is set.
+    static QString serviceUrl();
+
+    QLineEdit *field(int index) const { return fields.value(index); }
+    QWebEngineView *webView() const { return view; }
 
 public slots:
     void showValue();
@@ -19,4 +38,24 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void onLoadFinished(bool state);
+    void onGetWindowStatus();
+
+private:
+    void retranslateUi();
+    void runScript(const QString &script);
+
+    QList<QLineEdit *> fields;
+    QList<QWidget *> labels;
+    QCheckBox *autoCenterCheck = nullptr;
+    QVBoxLayout *layout = nullptr;
+    QWebEngineView *view = nullptr;
+    bool pageReady = false;
+    // Calls since the last ResetLine, bounded like the page's line, run again when the page loads.
+    QStringList recentCalls;
+    QProcess companion;
 };

@@ -189,9 +189,15 @@ int main(int argc, char **argv)
         QStringLiteral("Stand still at the start point with this noise, metres, 1 sigma per axis (CEP50 is "
                        "1.1774 sigma, CEP95 2.4477 sigma)."),
         QStringLiteral("sigma"));
-    parser.addOptions({device, link,        baud,    log,     rateOption, dump, record, seed,
-                       hot,    warm,        cold,    jitter,  assisted,   lat,  lon,    height,
-                       start,  faultOption, product, antenna, control,    still});
+    const QCommandLineOption sent(QStringLiteral("sent"),
+                                  QStringLiteral("Append every byte written to the line to this file."),
+                                  QStringLiteral("file"));
+    const QCommandLineOption once(
+        QStringLiteral("once"),
+        QStringLiteral("With --log, play the log once and end when it has been sent."));
+    parser.addOptions({device,      link,    baud,    log,      rateOption, dump, record, seed,   hot,
+                       warm,        cold,    jitter,  assisted, lat,        lon,    height, start,
+                       faultOption, product, antenna, control,  still,      sent,   once});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty() && !parser.isSet(dump))
         fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
@@ -275,6 +281,17 @@ int main(int argc, char **argv)
         if (recordFd < 0)
             fail(QStringLiteral("cannot open %1: %2")
                      .arg(parser.value(record), QString::fromLocal8Bit(strerror(errno))));
+    }
+
+    if (parser.isSet(once) && !playing)
+        fail(QStringLiteral("--once goes with --log"));
+    int sentFd = -1;
+    if (parser.isSet(sent)) {
+        sentFd = ::open(QFile::encodeName(parser.value(sent)).constData(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (sentFd < 0)
+            fail(QStringLiteral("cannot open %1: %2")
+                     .arg(parser.value(sent), QString::fromLocal8Bit(strerror(errno))));
     }
 
     int fd = -1;
@@ -367,7 +384,18 @@ int main(int argc, char **argv)
             if (now - dueAt(nextEpoch) > 3.0)
                 nextEpoch = qint64(std::floor(now * rate));
             QList<QByteArray> messages;
-            if (playing)
+            if (playing && parser.isSet(once)) {
+                // Each epoch once, to a listening console; the end comes when the last bytes are out
+                // and the console had a moment to read them.
+                if (logIndex >= player.epochCount()) {
+                    if (pacer.isEmpty()) {
+                        ::usleep(1500000);
+                        break;
+                    }
+                } else if (connected) {
+                    messages.append(player.epoch(logIndex++));
+                }
+            } else if (playing)
                 messages.append(player.epoch(logIndex++ % player.epochCount()));
             else
                 messages = receiver.epoch(dueAt(nextEpoch));
@@ -402,6 +430,9 @@ int main(int argc, char **argv)
                     continue;
                 if (n <= 0)
                     break; // full (EAGAIN) or gone (EIO): poll below tells which
+                if (sentFd >= 0 && ::write(sentFd, bytes.constData(), size_t(n)) != n)
+                    fail(QStringLiteral("cannot write %1: %2")
+                             .arg(parser.value(sent), QString::fromLocal8Bit(strerror(errno))));
                 pacer.consume(int(n));
                 if (n < bytes.size())
                     break;

@@ -1,0 +1,73 @@
+// Times replay jumps as the Play tool bar's slider makes them: the block of the entry before the
+// target is cached, then the target epoch is read and decoded as the newest history entry.
+//
+//   nivaro-bench-goto LOG [JUMPS]    prints the median and the longest jump in milliseconds
+
+#include "CDebugDecoder.h"
+#include "CNemaDecoder.h"
+#include "EpochIndexer.h"
+#include "ReceiverState.h"
+#include "ReplayReader.h"
+#include "ReplayWindow.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fputs("usage: nivaro-bench-goto LOG [JUMPS]\n", stderr);
+        return 2;
+    }
+    const int jumps = argc > 2 ? std::atoi(argv[2]) : 100;
+    const EpochIndexer::Outcome outcome =
+        EpochIndexer::run(QString::fromLocal8Bit(argv[1]), EpochIndex, nullptr, {});
+    if (outcome.result != 1) {
+        std::fprintf(stderr, "nivaro-bench-goto: %s\n", qPrintable(outcome.errorText));
+        return 2;
+    }
+    runMode = 2;
+    replayEpochMarker = QString::fromLatin1(outcome.replayEpochMarker);
+    ReplayReader reader(EpochIndex);
+    reader.setFileName(QString::fromLocal8Bit(argv[1]));
+    CNemaDecoder nmea;
+    CDebugDecoder debug;
+    ReplayWindow window(reader, nmea, debug);
+
+    // One target in each of `jumps` blocks spread over the file, visited in a scattered order.
+    const qint64 epochs = qint64(EpochIndex.size()) - 2;
+    const qint64 blocks = outcome.fileSize / EpochIndexer::BlockSize + 1;
+    std::vector<qint64> targets;
+    qint64 k = 1;
+    for (qint64 b = 0; b < blocks && qint64(targets.size()) < jumps; ++b) {
+        const qint64 blockStart = b * EpochIndexer::BlockSize + EpochIndexer::BlockSize / 2;
+        while (k < epochs && EpochIndex[size_t(k)] < blockStart)
+            ++k;
+        if (k <= epochs)
+            targets.push_back(k);
+    }
+    std::vector<qint64> order;
+    for (size_t i = 0; i < targets.size(); ++i)
+        order.push_back(targets[(i * 37) % targets.size()]);
+
+    std::vector<double> ms;
+    for (qint64 n : order) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!reader.cacheBlockOfEntry(n - 1))
+            return 1;
+        const qint64 s = std::max<qint64>(n - 301, 0);
+        window.setWindow(s, n - 1);
+        if (!window.load(s, n))
+            return 1;
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%zu jumps over %lld epochs: median %.2f ms, max %.2f ms\n", ms.size(), (long long)epochs,
+                ms[ms.size() / 2], ms.back());
+    return 0;
+}
