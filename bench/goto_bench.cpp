@@ -17,8 +17,12 @@
 #include <cstdlib>
 #include <vector>
 
+// The decoders' diagnostics would only bury the figures.
+static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quiet);
     if (argc < 2) {
         std::fputs("usage: nivaro-bench-goto LOG [JUMPS]\n", stderr);
         return 2;
@@ -38,12 +42,13 @@ int main(int argc, char **argv)
     CDebugDecoder debug;
     ReplayWindow window(reader, nmea, debug);
 
-    // One target in each of `jumps` blocks spread over the file, visited in a scattered order.
+    // One target in the middle of every block, visited in a scattered order that never jumps
+    // within the cached block.
     const qint64 epochs = qint64(EpochIndex.size()) - 2;
     const qint64 blocks = outcome.fileSize / EpochIndexer::BlockSize + 1;
     std::vector<qint64> targets;
     qint64 k = 1;
-    for (qint64 b = 0; b < blocks && qint64(targets.size()) < jumps; ++b) {
+    for (qint64 b = 0; b < blocks; ++b) {
         const qint64 blockStart = b * EpochIndexer::BlockSize + EpochIndexer::BlockSize / 2;
         while (k < epochs && EpochIndex[size_t(k)] < blockStart)
             ++k;
@@ -51,8 +56,10 @@ int main(int argc, char **argv)
             targets.push_back(k);
     }
     std::vector<qint64> order;
-    for (size_t i = 0; i < targets.size(); ++i)
-        order.push_back(targets[(i * 37) % targets.size()]);
+    for (int i = 0; i < jumps && targets.size() > 1; ++i)
+        order.push_back(targets[(size_t(i) * 37 + size_t(i) / targets.size()) % targets.size()]);
+    if (order.empty())
+        return 2;
 
     std::vector<double> ms;
     for (qint64 n : order) {

@@ -136,6 +136,12 @@ EpochIndexer::Outcome EpochIndexer::run(const QString &path, std::vector<qint64>
             return readFailed();
         out.markerIsGGA = markerIsGGA(sample);
         out.marker = splitMarker(sample, out.markerIsGGA);
+        // Room for the epochs the sample's density promises, so the index is not copied while it
+        // grows (a copy would hold it twice).
+        if (!out.marker.isEmpty() && !sample.isEmpty()) {
+            const qint64 inSample = sample.count(out.marker);
+            index.reserve(size_t(2 + inSample * (out.fileSize / sample.size() + 1) * 21 / 20 + 64));
+        }
         if (out.markerIsGGA || !sample.contains("RMC,"))
             out.replayEpochMarker = "GGA";
     }
