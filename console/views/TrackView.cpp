@@ -9,7 +9,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -50,7 +50,8 @@ TrackView::TrackView(QWidget *parent) : QWidget(parent), companion(this)
     setWindowIcon(QIcon(":/images/track.png"));
     auto *group = new QGroupBox(this);
     group->setMaximumHeight(180);
-    auto *row = new QHBoxLayout(group);
+    // Two rows of five: one row of ten fields is wider than the sub-window, and labels then overlap.
+    auto *row = new QGridLayout(group);
     for (int i = 0; i < 10; ++i) {
         auto *label = new QLabel(group);
         label->setTextFormat(Qt::RichText);
@@ -62,8 +63,8 @@ TrackView::TrackView(QWidget *parent) : QWidget(parent), companion(this)
         edit->setAlignment(Qt::AlignCenter);
         edit->setMinimumSize(80, 20);
         edit->setMaximumSize(105, 21);
-        row->addWidget(label);
-        row->addWidget(edit);
+        row->addWidget(label, i / 5, (i % 5) * 2);
+        row->addWidget(edit, i / 5, (i % 5) * 2 + 1);
         labels << label;
         fields << edit;
     }
@@ -72,7 +73,7 @@ TrackView::TrackView(QWidget *parent) : QWidget(parent), companion(this)
     autoCenterCheck->setChecked(true);
     autoCenterCheck->setMinimumWidth(110);
     autoCenterCheck->setMaximumWidth(143);
-    row->addWidget(autoCenterCheck);
+    row->addWidget(autoCenterCheck, 1, 10);
     layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addStretch();
