@@ -19,13 +19,13 @@ QByteArray reportBody(const QByteArray &line)
 
 } // namespace
 
-bool SimFaults::set(const QByteArray &spec)
+bool SimFaults::set(const QByteArray &faultText)
 {
-    const int colon = spec.indexOf(':');
+    const int colon = faultText.indexOf(':');
     if (colon <= 0)
         return false;
-    const QByteArray key = spec.left(colon).trimmed().toUpper();
-    const QByteArray mode = spec.mid(colon + 1).trimmed().toLower();
+    const QByteArray key = faultText.left(colon).trimmed().toUpper();
+    const QByteArray mode = faultText.mid(colon + 1).trimmed().toLower();
     for (char c : key)
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;

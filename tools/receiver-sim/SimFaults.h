@@ -26,7 +26,7 @@ public:
 
     // "KEY:MODE" with MODE silent, fail, fewer, more, badsum, lower, split, noeol or late=MS;
     // KEY is a command name in any case. False (and nothing changed) for anything else.
-    bool set(const QByteArray &spec);
+    bool set(const QByteArray &faultText);
     void clear(const QByteArray &key); // "all" clears every fault
     bool has(const QByteArray &key) const { return m_faults.contains(key.toUpper()); }
 

@@ -353,9 +353,9 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     SimReceiver receiver(settings);
-    for (const QString &spec : parser.values(faultOption))
-        if (!receiver.faults().set(spec.toLatin1()))
-            fail(QStringLiteral("--fault wants KEY:MODE, not %1 (see --help)").arg(spec));
+    for (const QString &faultText : parser.values(faultOption))
+        if (!receiver.faults().set(faultText.toLatin1()))
+            fail(QStringLiteral("--fault wants KEY:MODE, not %1 (see --help)").arg(faultText));
     if (parser.value(product) != QLatin1String("ins") && parser.value(product) != QLatin1String("gnss"))
         fail(QStringLiteral("--product must be ins or gnss"));
     receiver.commands().setInsProduct(parser.value(product) == QLatin1String("ins"));
