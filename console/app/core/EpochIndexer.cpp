@@ -153,18 +153,28 @@ EpochIndexer::Outcome EpochIndexer::run(const QString &path, std::vector<qint64>
 
     if (!file.seek(0))
         return readFailed();
-    std::unique_ptr<char[]> block(new char[size_t(BlockSize)]);
+    // The scan reads far less than a block at a time: the index and one block of the replay is all
+    // the memory loading a log may take, and a small buffer stays in the processor's cache.
+    constexpr qint64 ScanChunk = 1 << 20;
+    std::unique_ptr<char[]> chunk(new char[size_t(ScanChunk)]);
     MarkerScan scan(out.marker, index);
     qint64 done = 0;
-    while (!(cancel && cancel->load(std::memory_order_relaxed))) {
-        const qint64 got = file.read(block.get(), BlockSize);
-        if (got < 0)
-            return readFailed();
-        if (got == 0)
-            break;
-        scan.feed(block.get(), got, done);
-        done += got;
-        if (progress)
+    bool atEnd = false;
+    while (!atEnd && !(cancel && cancel->load(std::memory_order_relaxed))) {
+        // Cancel and progress go by whole blocks, as the replay counts them.
+        const qint64 blockEnd = done + BlockSize;
+        while (done < blockEnd) {
+            const qint64 got = file.read(chunk.get(), qMin(ScanChunk, blockEnd - done));
+            if (got < 0)
+                return readFailed();
+            if (got == 0) {
+                atEnd = true;
+                break;
+            }
+            scan.feed(chunk.get(), got, done);
+            done += got;
+        }
+        if (progress && done > blockEnd - BlockSize)
             progress(out.fileSize > 0 ? int((done * 1000 + out.fileSize / 2) / out.fileSize) : 1000);
     }
     out.result = index.size() > 2 ? 1 : -1;
