@@ -1,7 +1,10 @@
 #include "bvApp.h"
 
 #include "CNemaDecoder.h"
+#include "MessageFeed.h"
+#include "MessagesView.h"
 #include "PtyPair.h"
+#include "RecTraView.h"
 #include "ReceiverState.h"
 #include "SettingsCheck.h"
 #include "TextRouter.h"
@@ -33,6 +36,8 @@ private slots:
     void playShowsEveryEpochOnce_data();
     void playShowsEveryEpochOnce();
     void jumps();
+    void messagesViewFollowsReplay_data();
+    void messagesViewFollowsReplay();
     void logWithoutEpochs();
     void truncatedDuringReplay();
     void recordingHoldsWhatWasReceived();
@@ -302,6 +307,42 @@ void TestReplay::jumps()
     QVERIFY(!m_app->goToEpoch(m + 1));
     QVERIFY(!m_app->goToEpoch(0));
     QCOMPARE(m_warnings, (QStringList{"goto epoch|invalid epoch!", "goto epoch|invalid epoch!"}));
+}
+
+void TestReplay::messagesViewFollowsReplay_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::newRow("CRLF") << "bundg_zeus_9.log";
+    QTest::newRow("LF only") << "quectel-l76k-nmea.log";
+}
+
+// The message tables and the scatter view show the replayed epoch's sentences, whatever ends the
+// log's lines.
+void TestReplay::messagesViewFollowsReplay()
+{
+    QFETCH(QString, log);
+    const QString path = logPath(log.toLatin1().constData());
+    QVERIFY(load(path));
+    auto *view = m_app->findChild<MessagesView *>();
+    QVERIFY(view && view->isVisible());
+    act("action_Play")->trigger();
+    act("action_Pause")->trigger();
+    for (qint64 k : {qint64(3), qint64(2), m_app->replayEpochs()}) {
+        QVERIFY(m_app->goToEpoch(k));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly) && f.seek(EpochIndex[size_t(k)]));
+        const QByteArray text = f.read(EpochIndex[size_t(k + 1)] - EpochIndex[size_t(k)]);
+        QByteArray gga;
+        for (const QByteArray &line : text.split('\n'))
+            if (line.startsWith('$') && line.mid(3, 4) == "GGA,")
+                gga = line;
+        QVERIFY(!gga.isEmpty());
+        const MsgTableModel &table = view->feed().table(MessageFeed::GGA);
+        QCOMPARE(table.cell(0, 0), gga.split(',').at(1));
+    }
+    const ScatterTrack &track = m_app->findChild<RecTraView *>()->track();
+    QVERIFY(track.count() > 0);
+    QVERIFY(track.latitudeText().startsWith("Lat:"));
 }
 
 void TestReplay::logWithoutEpochs()

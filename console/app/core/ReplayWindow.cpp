@@ -31,6 +31,23 @@ void ReplayWindow::decodeText(const QByteArray &text, CNemaDecoder &nmea, CDebug
     debug.decodeEpoch();
 }
 
+QByteArray ReplayWindow::crlfLines(const QByteArray &text)
+{
+    int bare = 0;
+    for (int i = 0; i < text.size(); ++i)
+        bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+    if (bare == 0)
+        return text;
+    QByteArray out;
+    out.reserve(text.size() + bare);
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
 bool ReplayWindow::decode(qint64 k, NmeaEpoch &nmea, DebugEpoch &debug, QByteArray *text)
 {
     QByteArray bytes;
@@ -58,7 +75,7 @@ bool ReplayWindow::decodeRange(qint64 from, qint64 to, int blanks, bool forward)
     // Views hear of the epochs only once all of them were read.
     for (const QByteArray &text : texts) {
         if (epochText)
-            epochText(text);
+            epochText(crlfLines(text));
         if (forward && forwardText)
             forwardText(text);
     }

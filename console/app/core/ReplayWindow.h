@@ -18,7 +18,9 @@ class ReplayWindow
 public:
     ReplayWindow(ReplayReader &reader, CNemaDecoder &nmea, CDebugDecoder &debug);
 
-    // Every decoded epoch's text (messages and scatter views).
+    // Every decoded epoch's text (messages and scatter views), each line ended by "\r\n": those
+    // views take lines at "\r\n", and a log recorded with bare "\n" would otherwise show nothing
+    // there while every other view replays it.
     std::function<void(const QByteArray &)> epochText;
     // The text of epochs entering the window going forward or rebuilding (the text view).
     std::function<void(const QByteArray &)> forwardText;
@@ -39,6 +41,8 @@ public:
     // once after its last line.
     bool decode(qint64 k, NmeaEpoch &nmea, DebugEpoch &debug, QByteArray *text = nullptr);
     static void decodeText(const QByteArray &text, CNemaDecoder &nmea, CDebugDecoder &debug);
+    // The text with every bare "\n" made "\r\n".
+    static QByteArray crlfLines(const QByteArray &text);
 
 private:
     bool decodeRange(qint64 from, qint64 to, int blanks, bool forward);
