@@ -87,6 +87,24 @@ private slots:
         QVERIFY(p.pushEpoch({QByteArray(10, 'e')}));
     }
 
+    // With a backlog of several epochs (sub-second output), the short epochs behind a long one wait
+    // their turn in order; only one beyond the backlog is dropped.
+    void backlogWaitsInOrder()
+    {
+        SimOutputPacer p(9600);
+        p.setBacklog(3);
+        QVERIFY(p.pushEpoch({QByteArray(1500, 'a'), QByteArray(1500, 'b')}));
+        drain(p, 0.0, 1.0);
+        for (char c : {'c', 'd', 'e'})
+            QVERIFY(p.pushEpoch({QByteArray(10, c)}));
+        QVERIFY(!p.pushEpoch({QByteArray(10, 'f')}));
+        const QByteArray rest = drain(p, 1.0, 5.0);
+        QVERIFY(rest.endsWith(QByteArray(10, 'c') + QByteArray(10, 'd') + QByteArray(10, 'e')));
+        QVERIFY(!rest.contains('f'));
+        QCOMPARE(p.sentEpochs(), 4);
+        QCOMPARE(p.droppedEpochs(), 1);
+    }
+
     // Epochs offered faster than the line carries keep it full: the waiting epoch starts as soon
     // as the one before it is out.
     void fasterEpochsFillTheLine()

@@ -27,7 +27,8 @@ struct SimConfig {
 
     explicit SimConfig(int baud = 115200);
     // Message classes: 0 NMEA (GGA, GLL, GSA, GSV, RMC, VTG, ZDA, GST, DHV), 1 navigation
-    // (POS, VEL, TIME), 4 sensor fusion (GYOACC, SNRSTAT, INSPVA), 255 debug (0).
+    // (POS, VEL, TIME), 4 sensor fusion (GYOACC, SNRSTAT, INSPVA), 255 debug (0). How often an
+    // enabled message goes out is SimSchedule's business.
     bool messageOn(int cls, int msg) const;
     bool protocolOn(int outBit) const { return ports[0].outMask & outBit; }
 };
@@ -72,6 +73,7 @@ public:
     void setProductSerial(const QByteArray &serial) { m_serial = serial; }
     // A satellite-only product refuses the inertial commands, the 5 Hz switch and map input.
     void setInsProduct(bool ins) { m_ins = ins; }
+    bool insProduct() const { return m_ins; }
     // The two antenna status values: "0,0" normal, "0,1" short, "1,0" open, "1,1" fault.
     void setAntennaStatus(const QByteArray &status) { m_antenna = status; }
 

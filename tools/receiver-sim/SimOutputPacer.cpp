@@ -20,15 +20,21 @@ void SimOutputPacer::pushAnswer(const QByteArray &message, int baudAfter, double
 
 bool SimOutputPacer::pushEpoch(const QList<QByteArray> &messages)
 {
-    QList<Item> &to = m_epoch.isEmpty() ? m_epoch : m_waiting;
-    if (!to.isEmpty()) {
+    const bool queued = !m_epoch.isEmpty() || !m_waiting.isEmpty();
+    if (queued && m_waiting.size() >= m_backlog) {
         ++m_dropped;
         return false;
     }
+    QList<Item> items;
     for (const QByteArray &m : messages)
-        to.append({m, 0, false});
-    if (!to.isEmpty())
-        to.last().endsEpoch = true;
+        items.append({m, 0, false});
+    if (items.isEmpty())
+        return true;
+    items.last().endsEpoch = true;
+    if (!queued)
+        m_epoch = items;
+    else
+        m_waiting.append(items);
     return true;
 }
 
@@ -42,8 +48,11 @@ qint64 SimOutputPacer::queuedBytes() const
     qint64 n = m_busy ? m_current.data.size() - m_offset : 0;
     for (const Item &i : m_answers)
         n += i.data.size();
-    for (const Item &i : m_epoch + m_waiting)
+    for (const Item &i : m_epoch)
         n += i.data.size();
+    for (const QList<Item> &epoch : m_waiting)
+        for (const Item &i : epoch)
+            n += i.data.size();
     return n;
 }
 
@@ -52,8 +61,8 @@ bool SimOutputPacer::startNext()
     if (m_busy)
         return true;
     const bool answer = !m_answers.isEmpty();
-    if (m_epoch.isEmpty())
-        m_epoch.swap(m_waiting);
+    if (m_epoch.isEmpty() && !m_waiting.isEmpty())
+        m_epoch = m_waiting.takeFirst();
     QList<Item> &from = answer ? m_answers : m_epoch;
     if (from.isEmpty())
         return false;

@@ -3,11 +3,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 
 // Holds the receiver's output and lets it out no faster than the serial line would: baud / 10
 // bytes a second (8 data bits, no parity, one stop bit). Answers to commands go out before queued
-// epoch output, at the next message boundary. One epoch may wait behind the one going out; a
-// further epoch is dropped, as a receiver drops output that its line cannot carry.
+// epoch output, at the next message boundary. Epochs up to the backlog (one unless set) may wait
+// behind the one going out; a further epoch is dropped, as a receiver drops output that its line
+// cannot carry.
 class SimOutputPacer
 {
 public:
@@ -15,6 +17,9 @@ public:
 
     void setBaud(int baud);
     int baud() const { return m_baud; }
+    // Epochs that may wait behind the one going out (at least one): about a second of them, so
+    // that the long epoch of a whole second does not drop the short ones that follow it.
+    void setBacklog(int epochs) { m_backlog = qMax(1, epochs); }
 
     // Answers beyond this many waiting bytes are dropped (a console flooding the receiver).
     static constexpr qint64 MaxAnswerBytes = 1024 * 1024;
@@ -57,7 +62,9 @@ private:
     Item m_current;
     int m_offset = 0;
     bool m_busy = false;
-    QList<Item> m_answers, m_epoch, m_waiting;
+    QList<Item> m_answers, m_epoch;
+    QList<QList<Item>> m_waiting;
+    int m_backlog = 1;
     qint64 m_answerBytes = 0; // bytes in m_answers
     int m_dropped = 0;
     qint64 m_sentBytes = 0;

@@ -255,7 +255,7 @@ void SimReceiver::restart(double t, int startMode)
     m_speedCount = 0;
 }
 
-QList<QByteArray> SimReceiver::epoch(double t)
+QList<QByteArray> SimReceiver::epoch(double t, int tick)
 {
     const SimConfig &cfg = m_commands.config();
     m_sky.setSystemMask(cfg.systemMask);
@@ -268,14 +268,16 @@ QList<QByteArray> SimReceiver::epoch(double t)
         m_speedSum += k.speed;
         ++m_speedCount;
     }
-    ++m_epochCount;
+    // The diagnostic epochs count seconds.
+    if (tick == 0)
+        ++m_epochCount;
 
     QList<QByteArray> out;
     if (cfg.protocolOn(2))
-        out += nmea(t, utc, fix, k);
+        out += nmea(t, tick, utc, fix, k);
     if (cfg.protocolOn(1))
-        out += logs(t, utc, fix, k);
-    if (cfg.protocolOn(8) && cfg.messageOn(255, 0))
+        out += logs(t, tick, utc, fix, k);
+    if (cfg.protocolOn(8) && schedule().due(255, 0, tick))
         out += debug(t, fix);
     return out;
 }
@@ -283,10 +285,12 @@ QList<QByteArray> SimReceiver::epoch(double t)
 // Order: GSA before GSV (a later GSA would replace the satellites GSV filled), GGA followed by
 // DHV and RMC. A console ends a live epoch at GGA and a replayed one at RMC (or at the sentence
 // after DHV), so both see every sentence type in each epoch.
-QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, const SimKinematics &k)
+QList<QByteArray> SimReceiver::nmea(double t, int tick, const QDateTime &utc, bool fix,
+                                    const SimKinematics &k)
 {
-    Q_UNUSED(t);
     const SimConfig &cfg = m_commands.config();
+    const SimSchedule rates = schedule();
+    const auto due = [&](int msg) { return rates.due(0, msg, tick); };
     const QByteArray time = SimText::utcTime(utc);
     const QByteArray lat = SimText::latitude(k.lat), ns = SimText::latHemisphere(k.lat);
     const QByteArray lon = SimText::longitude(k.lon), ew = SimText::lonHemisphere(k.lon);
@@ -295,7 +299,7 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
     const bool v41 = cfg.nmeaVersion != "h30" && cfg.nmeaVersion != "h40";
     QList<QByteArray> out;
 
-    if (cfg.messageOn(0, MsgGSA)) {
+    if (due(MsgGSA)) {
         for (int sys = 1; sys <= 4; ++sys) {
             if (!m_sky.systemEnabled(sys))
                 continue;
@@ -312,7 +316,7 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
             out.append(sentence(body));
         }
     }
-    if (cfg.messageOn(0, MsgGSV)) {
+    if (due(MsgGSV)) {
         for (int sys = 1; sys <= 4; ++sys) {
             if (!m_sky.systemEnabled(sys))
                 continue;
@@ -329,21 +333,21 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
                 out += gsvSet(sys, secondary, secondarySignal(sys), true);
         }
     }
-    if (cfg.messageOn(0, MsgGLL))
+    if (due(MsgGLL))
         out.append(fix ? sentence("GNGLL," + lat + "," + ns + "," + lon + "," + ew + "," + time + ",A,A")
                        : sentence("GNGLL,,,,," + time + ",V,N"));
     const QByteArray knots = fixed(k.speed * KnotsPerMs, 3), kmh = fixed(k.speed * 3.6, 3);
     const QByteArray course = fixed(k.course, 2);
-    if (cfg.messageOn(0, MsgVTG))
+    if (due(MsgVTG))
         out.append(fix ? sentence("GNVTG," + course + ",T,,M," + knots + ",N," + kmh + ",K,A")
                        : sentence("GNVTG,,T,,M,,N,,K,N"));
-    if (cfg.messageOn(0, MsgZDA))
+    if (due(MsgZDA))
         out.append(sentence("GNZDA," + time + "," + utc.toString(QStringLiteral("dd,MM,yyyy")).toLatin1() +
                             ",00,00"));
-    if (cfg.messageOn(0, MsgGST))
+    if (due(MsgGST))
         out.append(fix ? sentence("GNGST," + time + ",1.2,0.9,0.6,35.0,0.8,0.7,1.3")
                        : sentence("GNGST," + time + ",,,,,,,"));
-    if (cfg.messageOn(0, MsgGGA)) {
+    if (due(MsgGGA)) {
         // Quality 2 with the age of the corrections and their station while they keep coming.
         const bool differential = m_lastCorrection >= 0 && t - m_lastCorrection < CorrectionTimeout;
         const int station = qMax(0, m_station);
@@ -358,7 +362,7 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
         else
             out.append(sentence("GNGGA," + time + ",,,,,0,00,99.99,,,,,,"));
     }
-    if (cfg.messageOn(0, MsgDHV)) {
+    if (due(MsgDHV)) {
         if (fix) {
             double vx, vy, vz;
             simEnuToEcef(k.lat, k.lon, k.vEast, k.vNorth, k.vUp, &vx, &vy, &vz);
@@ -372,7 +376,7 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
             out.append(sentence("GNDHV," + time + ",,,,,,,,,,K"));
         }
     }
-    if (cfg.messageOn(0, MsgRMC)) {
+    if (due(MsgRMC)) {
         const QByteArray date = SimText::utcDate(utc);
         out.append(fix ? sentence("GNRMC," + time + ",A," + lat + "," + ns + "," + lon + "," + ew + "," +
                                   knots + "," + course + "," + date + (v41 ? ",,,A,V" : ",,,A"))
@@ -381,9 +385,11 @@ QList<QByteArray> SimReceiver::nmea(double t, const QDateTime &utc, bool fix, co
     return out;
 }
 
-QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, const SimKinematics &k)
+QList<QByteArray> SimReceiver::logs(double t, int tick, const QDateTime &utc, bool fix,
+                                    const SimKinematics &k)
 {
     const SimConfig &cfg = m_commands.config();
+    const SimSchedule rates = schedule();
     const QByteArray time = SimText::utcTime(utc);
     const GpsTime gt = gpsTime(utc);
     const QByteArray towMs = num(qint64(std::llround(gt.tow * 1000.0)));
@@ -399,7 +405,7 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
     const QByteArray quality = fix ? "8" : "0";
     QList<QByteArray> out;
 
-    if (cfg.messageOn(1, 0)) {
+    if (rates.due(1, 0, tick)) {
         double x = 0, y = 0, z = 0;
         if (fix)
             simGeodeticToEcef(k.lat, k.lon, k.height, &x, &y, &z);
@@ -408,7 +414,7 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
                             "," + fixed(fix ? k.lat : 0, 8) + "," + fixed(fix ? k.lon : 0, 8) + "," +
                             fixed(fix ? k.height : 0, 3)));
     }
-    if (cfg.messageOn(1, 1)) {
+    if (rates.due(1, 1, tick)) {
         double vx = 0, vy = 0, vz = 0;
         if (fix)
             simEnuToEcef(k.lat, k.lon, k.vEast, k.vNorth, k.vUp, &vx, &vy, &vz);
@@ -416,7 +422,7 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
         out.append(sentence("NAVVEL," + towMs + "," + num(systems) + "," + quality + "," + fixed(vx, 3) +
                             "," + fixed(vy, 3) + "," + fixed(vz, 3) + "," + fixed(fix ? drift : 0, 3)));
     }
-    if (cfg.messageOn(1, 2)) {
+    if (rates.due(1, 2, tick)) {
         // GLONASS time is Moscow time; its calendar counts days within four-year periods from 1996.
         const QDateTime msk = utc.addSecs(3 * 3600);
         const QDate d = msk.date();
@@ -429,7 +435,10 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
                             "," + fixed(gt.tow - 14.0 < 0 ? gt.tow - 14.0 + 604800.0 : gt.tow - 14.0, 3) +
                             "," + q + ",-14.000000012,10782.000000021"));
     }
-    // NAVACC and MAPFB have no message switch of their own: they follow the Brevant protocol.
+    // NAVACC and MAPFB have no message switch of their own: they follow the Brevant protocol, once
+    // a second.
+    if (tick != 0)
+        return out;
     out.append(sentence("NAVACC," + time + "," + (fix ? "A" : "V") + "," +
                         num(fix ? 1800 + qint64(m_noise.uniform(0, 600)) : 0) + "," +
                         num(fix ? 80 + qint64(m_noise.uniform(0, 40)) : 0) + "," +
@@ -443,7 +452,7 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
                                 "," + (road == 0 ? "7.5" : "12.0") + "," +
                                 num(road == 0 ? azi : (azi + 9000) % 36000)));
     }
-    if (cfg.messageOn(4, 2)) {
+    if (rates.due(4, 2, tick)) {
         // Position, velocity and attitude of the integrated solution: week and seconds, then the
         // solution after ";", ended by its status word.
         const QByteArray week = num(gt.week), sow = fixed(gt.tow, 3);
@@ -454,7 +463,7 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
                             fixed(fix ? k.course : 0, 3) + "," +
                             (fix ? "INS_SOLUTION_GOOD" : "INS_ALIGNING")));
     }
-    if (cfg.messageOn(4, 1)) {
+    if (rates.due(4, 1, tick)) {
         const double sinceFix = t - m_fixAt;
         int ins = 1, odo = 1, install = 1, map = -1;
         if (cfg.insMode == 0 || cfg.insSource == 0)
@@ -471,7 +480,7 @@ QList<QByteArray> SimReceiver::logs(double t, const QDateTime &utc, bool fix, co
             map = fix ? 2 : 0;
         out.append(sentence("SNRSTAT," + num(ins) + "," + num(odo) + "," + num(install) + "," + num(map)));
     }
-    if (cfg.messageOn(4, 0)) {
+    if (rates.due(4, 0, tick)) {
         // Sensor samples come ten times a second, 0.1 s apart, up to this epoch's time; after a
         // stall only the last second is sent.
         const qint64 now = qint64(std::floor(t * 10.0 + 1e-6));

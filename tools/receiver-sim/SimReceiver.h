@@ -4,6 +4,7 @@
 #include "SimCommands.h"
 #include "SimFaults.h"
 #include "SimRtcm.h"
+#include "SimSchedule.h"
 #include "SimSky.h"
 
 #include <QByteArray>
@@ -35,9 +36,12 @@ public:
     // pausesMs, when given, gets for each answer how long the line stays quiet after it (a fault).
     QList<QByteArray> receive(const QByteArray &bytes, double t, QList<int> *pausesMs = nullptr);
 
-    // The messages of the epoch at time t, in output order: NMEA sentences, the receiver logs,
-    // then the diagnostic frames closed by the epoch-end frame.
-    QList<QByteArray> epoch(double t);
+    // The messages due at time t, tick `tick` of its second (see SimSchedule), in output order:
+    // NMEA sentences, the receiver logs, then the diagnostic frames closed by the epoch-end frame.
+    // Tick 0 carries everything that is on.
+    QList<QByteArray> epoch(double t, int tick = 0);
+    // The output rates of the current configuration.
+    SimSchedule schedule() const { return SimSchedule(m_commands.config(), m_commands.insProduct()); }
 
     bool hasFix(double t) const { return t >= m_fixAt && m_sky.usedCount() >= 4; }
     double fixTime() const { return m_fixAt; }
@@ -61,8 +65,8 @@ public:
 private:
     void restart(double t, int startMode);
     void assist(const SimRtcmSplitter::Result &frames, double t);
-    QList<QByteArray> nmea(double t, const QDateTime &utc, bool fix, const SimKinematics &k);
-    QList<QByteArray> logs(double t, const QDateTime &utc, bool fix, const SimKinematics &k);
+    QList<QByteArray> nmea(double t, int tick, const QDateTime &utc, bool fix, const SimKinematics &k);
+    QList<QByteArray> logs(double t, int tick, const QDateTime &utc, bool fix, const SimKinematics &k);
     QList<QByteArray> debug(double t, bool fix);
 
     SimSettings m_settings;

@@ -95,10 +95,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A simulated GNSS receiver for the nivaro console. It opens a pseudo-terminal (or --device), prints\n"
-        "\"nivaro-sim: PATH\" with the path to connect to, and then acts like a receiver: one epoch a "
-        "second (--rate)\n"
-        "of NMEA sentences, receiver logs and binary diagnostic frames, paced like the chosen baud rate,\n"
-        "and answers to command sentences (queries, settings, resets). SIGINT or SIGTERM ends it."));
+        "\"nivaro-sim: PATH\" with the path to connect to, and then acts like a receiver: NMEA sentences,\n"
+        "receiver logs and binary diagnostic frames at the rates its configuration sets (one epoch a\n"
+        "second at first, or --rate), paced like the chosen baud rate, and answers to command sentences\n"
+        "(queries, settings, resets). SIGINT or SIGTERM ends it."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption device(
@@ -121,8 +121,8 @@ int main(int argc, char **argv)
         QStringLiteral("file"));
     const QCommandLineOption rateOption(
         QStringLiteral("rate"),
-        QStringLiteral("Epochs a second, 1 (default) to 10, also with --log. One epoch waits behind the "
-                       "one going out; later ones are dropped and counted."),
+        QStringLiteral("Whole epochs a second, 1 to 10, whatever the configured rates; also with --log. One "
+                       "epoch waits behind the one going out; later ones are dropped and counted."),
         QStringLiteral("hz"), QStringLiteral("1"));
     const QCommandLineOption dump(
         QStringLiteral("dump"),
@@ -195,9 +195,9 @@ int main(int argc, char **argv)
     const QCommandLineOption once(
         QStringLiteral("once"),
         QStringLiteral("With --log, play the log once and end when it has been sent."));
-    parser.addOptions({device,      link,    baud,    log,      rateOption, dump, record, seed,   hot,
-                       warm,        cold,    jitter,  assisted, lat,        lon,    height, start,
-                       faultOption, product, antenna, control,  still,      sent,   once});
+    parser.addOptions({device, link,        baud,    log,     rateOption, dump,  record, seed,
+                       hot,    warm,        cold,    jitter,  assisted,   lat,   lon,    height,
+                       start,  faultOption, product, antenna, control,    still, sent,   once});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty() && !parser.isSet(dump))
         fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
@@ -373,16 +373,23 @@ int main(int argc, char **argv)
     SimOutputPacer pacer(settings.baud);
     int lineBaud = settings.baud;
     const double t0 = monoStart + firstEpochDelay;
-    qint64 nextEpoch = 0; // epoch k is due at k / rate seconds
-    const auto dueAt = [rate](qint64 k) { return double(k) / rate; };
+    // The simulation sends at the rates its configuration sets; a log, or --rate, whole epochs at
+    // a fixed rate.
+    const bool wholeEpochs = playing || parser.isSet(rateOption);
+    const auto nextTick = [&](double after) {
+        if (wholeEpochs)
+            return SimSchedule::Tick{std::floor(after * rate + 1e-6) / rate + 1.0 / rate, 0};
+        return SimSchedule::next(after, receiver.schedule().ticksPerSecond());
+    };
+    SimSchedule::Tick next{0, 0};
     int logIndex = 0;
 
     while (!g_stop) {
         const double now = monotonicSeconds() - t0;
-        if (now >= dueAt(nextEpoch)) {
+        if (now >= next.time) {
             // After a stall (a suspended machine) carry on from now instead of catching up.
-            if (now - dueAt(nextEpoch) > 3.0)
-                nextEpoch = qint64(std::floor(now * rate));
+            if (now - next.time > 3.0)
+                next = nextTick(now);
             QList<QByteArray> messages;
             if (playing && parser.isSet(once)) {
                 // Each epoch once, to a listening console; the end comes when the last bytes are out
@@ -398,10 +405,11 @@ int main(int argc, char **argv)
             } else if (playing)
                 messages.append(player.epoch(logIndex++ % player.epochCount()));
             else
-                messages = receiver.epoch(dueAt(nextEpoch));
-            if (connected)
+                messages = receiver.epoch(next.time, wholeEpochs ? 0 : next.index);
+            if (connected && !messages.isEmpty())
                 pacer.pushEpoch(messages);
-            ++nextEpoch;
+            next = nextTick(next.time);
+            pacer.setBacklog(wholeEpochs ? 1 : receiver.schedule().ticksPerSecond());
         }
 
         // Answers a fault held back, and control lines.
@@ -443,7 +451,7 @@ int main(int argc, char **argv)
             }
         }
 
-        double wait = dueAt(nextEpoch) - (monotonicSeconds() - t0);
+        double wait = next.time - (monotonicSeconds() - t0);
         if (controlFifo.isOpen() || receiver.hasHeldAnswers())
             wait = qMin(wait, 0.05);
         if (connected && !pacer.isEmpty())
