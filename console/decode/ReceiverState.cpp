@@ -20,6 +20,14 @@ qint64 monotonicMs()
     return since.elapsed();
 }
 
+void resumeTtffClock()
+{
+    if (ttffStart >= 0 || ttffMs < 0)
+        return;
+    ttffStart = ttffClock() - qint64(ttffMs);
+    ttffMs = -1.0;
+}
+
 NmeaHistory NmeaEpochHistory;
 DebugHistory DebugEpochHistory;
 std::vector<qint64> EpochIndex;

@@ -97,6 +97,10 @@ extern quint32 ttffBanners;
 extern qint64 (*ttffClock)();
 qint64 monotonicMs();
 
+// A fix just decoded was judged older than the restart (still on its way when the receiver was
+// reset): if it stopped the clock, the clock runs on from its banner as if that fix never came.
+void resumeTtffClock();
+
 // A GGA fix quality that reports a position: set and not 0.
 inline bool isFixQuality(quint8 quality)
 {

@@ -68,6 +68,22 @@ private slots:
         QCOMPARE(out, QByteArray("$GNGSA,aaaaaaaaaaaaaaaa\r\n$OK\r\n$GNGGA,bbbbbbbbbbbbbbbb\r\n"));
     }
 
+    // A restart loses the epoch output not yet begun: nothing from before it follows the banner.
+    void restartDropsQueuedEpochs()
+    {
+        SimOutputPacer p(9600);
+        p.pushEpoch({"$GNGSA,aaaaaaaaaaaaaaaa\r\n", "$GNGGA,bbbbbbbbbbbbbbbb\r\n"});
+        QByteArray out = drain(p, 0.0, 0.01);
+        QVERIFY(p.pushEpoch({"$GNGGA,cccccccccccccccc\r\n"}));
+        p.dropEpochs();
+        p.pushAnswer("$OK\r\nRV330 boot\r\n");
+        out += drain(p, 0.01, 1.0);
+        QCOMPARE(out, QByteArray("$GNGSA,aaaaaaaaaaaaaaaa\r\n$OK\r\nRV330 boot\r\n"));
+        QVERIFY(p.isEmpty());
+        QCOMPARE(p.droppedEpochs(), 0);
+        QVERIFY(p.pushEpoch({"$GNGGA,dddddddddddddddd\r\n"}));
+    }
+
     // One epoch waits behind the one going out; a further one is dropped whole, and the totals
     // count what went out and what was dropped.
     void oneEpochWaitsBehindTheLine()

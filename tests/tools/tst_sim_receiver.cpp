@@ -270,7 +270,10 @@ private slots:
             router.readBlock(joined(rx.epoch(t)));
         }
         const double resetAt = 3.4;
+        QVERIFY(!rx.takeRestart());
         const QList<QByteArray> answer = rx.receive(sentence, resetAt);
+        QVERIFY(rx.takeRestart()); // the program drops the epoch output queued before it
+        QVERIFY(!rx.takeRestart());
         QCOMPARE(answer.value(0), QByteArray("$OK\r\n"));
         const QByteArray banner = joined(answer.mid(1));
         QVERIFY(banner.contains("Copyright (c)"));

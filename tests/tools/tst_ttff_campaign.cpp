@@ -290,24 +290,32 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QByteArray>("logLine");
         QTest::addColumn<QList<qint64>>("resets");
+        QTest::addColumn<bool>("alone");
 
         QTest::newRow("fix within 600 ms of the reset is old")
             << 50 << 550 << QList<int>{-1} << -1 << "1" << QStringList{"Timeout|0.00%"}
-            << QByteArray("Timeout, succeed rate:0.00%\r\n") << QList<qint64>{1000};
+            << QByteArray("Timeout, succeed rate:0.00%\r\n") << QList<qint64>{1000} << true;
+        // An old fix right behind the banner must not stop the clock the real fix is timed with.
+        QTest::newRow("old fix after the banner: timed from the banner")
+            << 50 << 550 << QList<int>{4000} << -1 << "1" << QStringList{"4.45|100.00%"}
+            << QByteArray("TTFF:4.45s") << QList<qint64>{1000} << true;
+        QTest::newRow("old fix after the banner, assisted: timed from the banner")
+            << 50 << 550 << QList<int>{4000} << -1 << "1" << QStringList{"4.43|100.00%"}
+            << QByteArray("TTFF:4.43s") << QList<qint64>{1020} << false;
         QTest::newRow("fix before the banner is old")
             << 3000 << 2600 << QList<int>{-1} << -1 << "1" << QStringList{"Timeout|0.00%"}
-            << QByteArray("Timeout, succeed rate:0.00%\r\n") << QList<qint64>{1000};
+            << QByteArray("Timeout, succeed rate:0.00%\r\n") << QList<qint64>{1000} << true;
         QTest::newRow("no banner: the receiver never restarted")
             << -1 << 0 << QList<int>{3000} << -1 << "1" << QStringList{"Timeout|0.00%"}
             << QByteArray("Timeout (no banner since the reset), succeed rate:0.00%\r\n")
-            << QList<qint64>{1000};
+            << QList<qint64>{1000} << true;
         QTest::newRow("one in three")
             << 200 << 0 << QList<int>{-1, 4000, -1} << -1 << "3"
             << QStringList{"Timeout|0.00%", "4.30|50.00%", "Timeout|33.33%"}
-            << QByteArray("Timeout, succeed rate:33.33%\r\n") << QList<qint64>{1000, 23000, 46000};
+            << QByteArray("Timeout, succeed rate:33.33%\r\n") << QList<qint64>{1000, 23000, 46000} << true;
         QTest::newRow("fix lost at once: the cycle still ends")
             << 200 << 0 << QList<int>{2000} << 1000 << "2" << QStringList{"2.30|100.00%", "2.30|100.00%"}
-            << QByteArray("Mean TTFF:2.30s\r\n") << QList<qint64>{1000, 24000};
+            << QByteArray("Mean TTFF:2.30s\r\n") << QList<qint64>{1000, 24000} << true;
     }
 
     void fixRules()
@@ -320,13 +328,14 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QByteArray, logLine);
         QFETCH(QList<qint64>, resets);
+        QFETCH(bool, alone);
 
         Bench b;
         b.rx.bannerMs = bannerMs;
         b.rx.staleMs = staleMs;
         b.rx.fixAfterMs = fixAfterMs;
         b.rx.fixForMs = fixForMs;
-        QCOMPARE(b.campaign.start(b.params(true, count, "20")), QString());
+        QCOMPARE(b.campaign.start(b.params(alone, count, "20")), QString());
         b.runUntilEnd();
         QCOMPARE(b.rowTexts(), rows);
         QVERIFY2(b.log().contains(logLine), b.log().constData());

@@ -128,3 +128,9 @@ void SimOutputPacer::clear()
     m_epoch.clear();
     m_waiting.clear();
 }
+
+void SimOutputPacer::dropEpochs()
+{
+    m_epoch.clear();
+    m_waiting.clear();
+}

@@ -44,6 +44,9 @@ public:
     void consume(int written);
     // Everything queued is discarded (nobody listens on the line).
     void clear();
+    // The receiver restarted: epoch output not yet begun is lost with it, so nothing from before
+    // the restart follows its banner. The message on the line and the answers still go out.
+    void dropEpochs();
 
 private:
     struct Item {

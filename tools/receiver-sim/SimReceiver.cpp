@@ -150,6 +150,13 @@ QByteArray SimReceiver::banner(int startMode)
            mode + " start\r\nHardware A2, self test passed\r\n";
 }
 
+bool SimReceiver::takeRestart()
+{
+    const bool restarted = m_restartPending;
+    m_restartPending = false;
+    return restarted;
+}
+
 QList<QByteArray> SimReceiver::receive(const QByteArray &bytes, double t, QList<int> *pausesMs)
 {
     QList<QByteArray> out;
@@ -239,6 +246,7 @@ void SimReceiver::restart(double t, int startMode)
     if (m_settings.ttffJitter > 0)
         ttff = qMax(0.0, ttff + m_jitter.uniform(-m_settings.ttffJitter, m_settings.ttffJitter));
     m_restarted = true;
+    m_restartPending = true;
     m_notes << QStringLiteral("restart (%1), no fix for %2 s")
                    .arg(QLatin1String(startMode == 0      ? "hot"
                                       : startMode == 0xFF ? "cold"

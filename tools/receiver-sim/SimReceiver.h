@@ -47,6 +47,8 @@ public:
     double fixTime() const { return m_fixAt; }
     // Non-zero once after a command changed the baud rate of this port.
     int takeBaudChange();
+    // True once after a reset command restarted the receiver.
+    bool takeRestart();
     const SimConfig &config() const { return m_commands.config(); }
     QDateTime utcAt(double t) const;
 
@@ -88,6 +90,7 @@ private:
     quint32 m_epochCount = 0;
     qint64 m_nextSensorTenth = -1; // next GYOACC sample, in tenths of a second
     int m_baudChange = 0;
+    bool m_restartPending = false;
     double m_maxSpeed = 0, m_speedSum = 0;
     int m_speedCount = 0;
     // Corrections received: RTCM 3 frames with a valid CRC make the fix differential for 10 s.

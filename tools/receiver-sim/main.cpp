@@ -497,6 +497,8 @@ int main(int argc, char **argv)
                 for (const QString &note : receiver.takeNotes())
                     std::fprintf(stderr, "nivaro-sim: %s\n", qPrintable(note));
                 const int newBaud = receiver.takeBaudChange();
+                if (receiver.takeRestart())
+                    pacer.dropEpochs();
                 for (int i = 0; i < answers.size(); ++i)
                     pacer.pushAnswer(answers[i], i == answers.size() - 1 ? newBaud : 0,
                                      pauses.value(i) / 1000.0);

@@ -290,7 +290,6 @@ void TTFFCampaign::cancelAll()
 
 void TTFFCampaign::connectNmea(bool on)
 {
-    nmeaConnected = on;
     emit buildConnect(on);
 }
 
@@ -400,6 +399,8 @@ void TTFFCampaign::resetAssisted()
     resetMs = resetCmdMs = clock->monotonicMs();
     bannerBase = ttffBanners;
     sendReceiver(text);
+    // Fixes are not counted before the injection, but an old one must be seen to be set aside.
+    connectNmea(true);
     writeLog(localStamp() + QStringLiteral(" Sending reset command:") + text);
     // 2 s for the restart, then 1 s more before the data goes in.
     step(stepTimer, 3000, &TTFFCampaign::injectAssistance);
@@ -416,7 +417,6 @@ void TTFFCampaign::injectAssistance()
             emit sendCommand(QString::fromLatin1(eph.constData(), eph.size())); // NULs included
     }
     resetMs = clock->monotonicMs();
-    connectNmea(true);
     setPhase(WaitingFix);
     step(gateTimer, qint64(params.timeout * 1000), &TTFFCampaign::gateExpired);
     step(aidTimer, 1000, &TTFFCampaign::sendAiding);
@@ -462,11 +462,15 @@ void TTFFCampaign::onNMEAReceived()
         }
         return;
     }
-    if (phase_ != WaitingFix && phase_ != Fixed)
+    if (phase_ != Resetting && phase_ != WaitingFix && phase_ != Fixed)
         return;
-    // A fix reported this soon predates the reset; one without a banner since the reset is the
-    // receiver that never restarted.
-    if (clock->monotonicMs() - resetMs < 600 || !fix || ttffBanners == bannerBase || ttffMs < 0)
+    // A fix reported this soon after the reset command predates it. Behind the banner it has
+    // stopped the decoder's clock, which must keep running for the real first fix.
+    const bool restarted = ttffBanners != bannerBase;
+    if (fix && restarted && clock->monotonicMs() - resetCmdMs < 600)
+        resumeTtffClock();
+    // One without a banner since the reset is the receiver that never restarted.
+    if (phase_ == Resetting || clock->monotonicMs() - resetMs < 600 || !fix || !restarted || ttffMs < 0)
         return;
     if (++fixCount > 1)
         return;

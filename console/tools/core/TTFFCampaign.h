@@ -171,7 +171,6 @@ private:
     int gateTimer = 0;
     int stepTimer = 0;
     int aidTimer = 0;
-    bool nmeaConnected = false;
 
     QString logPath, samplesPath, cdfPath;
     QFile scriptLog;
