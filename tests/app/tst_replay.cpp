@@ -8,10 +8,12 @@
 #include "ReceiverState.h"
 #include "SettingsCheck.h"
 #include "TextRouter.h"
+#include "TrackView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -19,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 // Recording and replay in the main window, offscreen: real logs, real pseudo-terminals, the
 // warnings a user would see.
@@ -36,6 +40,8 @@ private slots:
     void playShowsEveryEpochOnce_data();
     void playShowsEveryEpochOnce();
     void jumps();
+    void mapDrawsEveryFix_data();
+    void mapDrawsEveryFix();
     void messagesViewFollowsReplay_data();
     void messagesViewFollowsReplay();
     void logWithoutEpochs();
@@ -307,6 +313,65 @@ void TestReplay::jumps()
     QVERIFY(!m_app->goToEpoch(m + 1));
     QVERIFY(!m_app->goToEpoch(0));
     QCOMPARE(m_warnings, (QStringList{"goto epoch|invalid epoch!", "goto epoch|invalid epoch!"}));
+}
+
+void TestReplay::mapDrawsEveryFix_data()
+{
+    QTest::addColumn<QString>("log");
+    // GGA lines of quality above 0 in epochs whose marker sentence the decoder takes: in
+    // beidou-bd.log the epoch of the 07:41:58 fix holds its RMC only with a space in front, so
+    // that epoch draws nothing.
+    QTest::addColumn<int>("fixes");
+    // BD-09 of the first and last fix, from coordtransform's published wgs84togcj02 and gcj02tobd09.
+    QTest::addColumn<QPointF>("first");
+    QTest::addColumn<QPointF>("last");
+    QTest::newRow("China: GCJ-02 then BD-09")
+        << "beidou-bd.log" << 4 << QPointF(121.598167, 31.251730) << QPointF(121.598135, 31.252019);
+    QTest::newRow("W, LF only") << "quectel-l76k-nmea.log" << 150 << QPointF(-122.319802, 47.668266)
+                                << QPointF(-122.319801, 47.668263);
+    QTest::newRow("S") << "ublox-zed-f9p-nmea.log" << 29 << QPointF(170.506663, -45.871304)
+                       << QPointF(170.506663, -45.871302);
+}
+
+// A whole real log replayed epoch by epoch: the map page holds one point per fix, each at
+// its BD-09 position to six decimals.
+void TestReplay::mapDrawsEveryFix()
+{
+    QFETCH(QString, log);
+    QFETCH(int, fixes);
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, last);
+    QVERIFY(load(logPath(log.toLatin1().constData())));
+    auto *map = m_app->findChild<TrackView *>();
+    QVERIFY(map && map->webView());
+    for (qint64 k = 1; k <= m_app->replayEpochs(); ++k)
+        QVERIFY(m_app->goToEpoch(k));
+
+    QVariant track;
+    auto readTrack = [&] {
+        bool done = false;
+        map->webView()->page()->runJavaScript("track.map(function (p) { return [p.lng, p.lat]; })",
+                                              [&](const QVariant &v) {
+                                                  track = v;
+                                                  done = true;
+                                              });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QTest::qWait(50);
+        readTrack();
+    } while (track.toList().size() < fixes && clock.elapsed() < 30000);
+    const QVariantList points = track.toList();
+    QCOMPARE(points.size(), fixes);
+    auto at = [&](int i) {
+        return QPointF(points[i].toList()[0].toDouble(), points[i].toList()[1].toDouble());
+    };
+    for (const auto &[got, want] : {std::make_pair(at(0), first), std::make_pair(at(fixes - 1), last)}) {
+        QVERIFY2(qAbs(got.x() - want.x()) < 5e-7 && qAbs(got.y() - want.y()) < 5e-7,
+                 qPrintable(QString("%1 %2").arg(got.x(), 0, 'f', 6).arg(got.y(), 0, 'f', 6)));
+    }
 }
 
 void TestReplay::messagesViewFollowsReplay_data()
