@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CColorComboBox</name>
+    <message>
+        <source>Aqua</source>
+        <translation>水绿</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Fushcia</source>
+        <translation>紫红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>灰色</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>酸橙绿</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>栗色</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>海军蓝</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>橄榄绿</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>银色</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>蓝绿</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+</context>
+<context>
     <name>CVantrelIIDlg</name>
     <message>
         <source>Receiver log to convert</source>
@@ -130,6 +197,14 @@
     <message>
         <source>Choose a log first.</source>
         <translation>请先选择日志。</translation>
+    </message>
+    <message>
+        <source>  Ready !</source>
+        <translation>  就绪！</translation>
+    </message>
+    <message>
+        <source> Working...</source>
+        <translation> 正在处理...</translation>
     </message>
 </context>
 </TS>

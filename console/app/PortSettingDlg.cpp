@@ -3,6 +3,7 @@
 #include "ui_PortSettingDlg.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -127,4 +128,11 @@ void PortSettingDlg::selectPort(const QString &port)
         ui->PortNumCombo->setEditText(port);
     else if (ui->PortNumCombo->count() > 0)
         ui->PortNumCombo->setCurrentIndex(0);
+}
+
+void PortSettingDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
 }

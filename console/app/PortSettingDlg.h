@@ -45,6 +45,9 @@ public slots:
     // typed path, which the system never lists); otherwise selects the first entry.
     void onPortAddedOrRemoved();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     static QStringList systemPorts();
     QStringList listPorts() const;

@@ -17,9 +17,9 @@
 #include "SerialLink.h"
 #include "SettingsCheck.h"
 
+#include "CEPDialog.h"
 #include "ConfigurationView.h"
 #include "CustomCommand.h"
-#include "CEPDialog.h"
 #include "DGNSSClientWdt.h"
 #include "DebugInfoView.h"
 #include "MessagesView.h"
@@ -449,23 +449,28 @@ void bvApp::createWindows()
     }
 }
 
+namespace
+{
+// The status fields until the first refresh.
+const char *const StatusInitial[9] = {QT_TRANSLATE_NOOP("bvAppClass", "disconnect"),
+                                      QT_TRANSLATE_NOOP("bvAppClass", "no save"),
+                                      QT_TRANSLATE_NOOP("bvAppClass", "over flow"),
+                                      "GPfifo",
+                                      "BDfifo",
+                                      QT_TRANSLATE_NOOP("bvAppClass", "idle"),
+                                      QT_TRANSLATE_NOOP("bvAppClass", "epoch"),
+                                      QT_TRANSLATE_NOOP("bvAppClass", "epoch/total count"),
+                                      ""};
+} // namespace
+
 void bvApp::createStatusBar()
 {
     QStatusBar *bar = statusBar();
     const int barWidth = qMax(bar->width(), width());
     const int s = qMin(barWidth / 9, 100);
     const int l = qMax(bar->height() - 5, 16);
-    const char *initial[9] = {QT_TRANSLATE_NOOP("bvAppClass", "disconnect"),
-                              QT_TRANSLATE_NOOP("bvAppClass", "no save"),
-                              QT_TRANSLATE_NOOP("bvAppClass", "over flow"),
-                              "GPfifo",
-                              "BDfifo",
-                              QT_TRANSLATE_NOOP("bvAppClass", "idle"),
-                              QT_TRANSLATE_NOOP("bvAppClass", "epoch"),
-                              QT_TRANSLATE_NOOP("bvAppClass", "epoch/total count"),
-                              ""};
     for (int i = 0; i < 9; ++i) {
-        auto *label = new QLabel(uiText(initial[i]), bar);
+        auto *label = new QLabel(uiText(StatusInitial[i]), bar);
         label->setObjectName(QString("statusLabel%1").arg(i + 1));
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -715,6 +720,13 @@ void bvApp::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        // The status fields' texts depend on the state, so they are set again from it.
+        if (statusBarRefreshed) {
+            refreshStatusBar();
+        } else if (statusLabels[0]) {
+            for (int i = 0; i < 9; ++i)
+                statusLabels[i]->setText(uiText(StatusInitial[i]));
+        }
         // A shown sub-window takes its translated title at once (a blank title would also skip
         // its geometry at close); a hidden view is cleared and placed afresh when next shown.
         const QList<int> placedAfresh = {SatCN0Id, SatDisId, OutputId, TrackId, RecTraId};
@@ -980,6 +992,7 @@ void bvApp::refreshStatusBar()
 {
     // The NMEA decoder reads the published run mode.
     ::runMode = static_cast<quint8>(runMode);
+    statusBarRefreshed = true;
 
     statusLabels[0]->setText(connected ? QString("%1 %2").arg(portName).arg(baudRate) : tr("Disconnect"));
     if (connected)
@@ -1021,9 +1034,10 @@ void bvApp::refreshStatusBar()
     if (runMode == 1) {
         mode = tr("Realtime");
     } else if (runMode == 2) {
-        static const char *const forward[4] = {"Play x1", "Play x3", "Play x5", "Play x10"};
-        static const char *const backward[4] = {"Play/Rollback", "play/x3 back", "play/x5 back",
-                                                "play/x10 back"};
+        static const char *const forward[4] = {QT_TR_NOOP("Play x1"), QT_TR_NOOP("Play x3"),
+                                               QT_TR_NOOP("Play x5"), QT_TR_NOOP("Play x10")};
+        static const char *const backward[4] = {QT_TR_NOOP("Play/Rollback"), QT_TR_NOOP("play/x3 back"),
+                                                QT_TR_NOOP("play/x5 back"), QT_TR_NOOP("play/x10 back")};
         const int speed = qBound(0, playSpeed, 3);
         switch (playState) {
         case 0:

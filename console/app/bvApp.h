@@ -231,6 +231,7 @@ private:
     QSlider *playSlider = nullptr;
     bool sliderPressed = false;
     QLabel *statusLabels[9] = {};
+    bool statusBarRefreshed = false; // the initial texts were replaced by refreshStatusBar
 
     // Replay and recording state shown in the status bar.
     int runMode = 0; // 0 idle, 1 realtime, 2 replay

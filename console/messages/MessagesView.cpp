@@ -21,7 +21,25 @@
 namespace
 {
 const char *const TopLevel[4] = {"NMEA", "BREVANT", "DEBUG", "INS/ODO"};
-}
+// Tree entries in table order; each is also its table's caption.
+const char *const Captions[15] = {
+    QT_TRANSLATE_NOOP("MessagesView", "GGA (Global Positioning System Fix Data)"),
+    QT_TRANSLATE_NOOP("MessagesView", "GLL (Geographic Positioning - Latitude/Longitude)"),
+    QT_TRANSLATE_NOOP("MessagesView", "GSA (GNSS DOP and Active Satellites)"),
+    QT_TRANSLATE_NOOP("MessagesView", "GSV (GNSS Satellites in View)"),
+    QT_TRANSLATE_NOOP("MessagesView", "RMC (Recommended Minimum Specific GNSS Data)"),
+    QT_TRANSLATE_NOOP("MessagesView", "VTG (Course Over Ground and Ground Speed)"),
+    QT_TRANSLATE_NOOP("MessagesView", "DHV (Velocity of Navigation Information)"),
+    QT_TRANSLATE_NOOP("MessagesView", "NAVPOS (Position of Navigation Information)"),
+    QT_TRANSLATE_NOOP("MessagesView", "NAVVEL (Velocity of Navigation Information)"),
+    QT_TRANSLATE_NOOP("MessagesView", "NAVTIME (Time of Navigation Information)"),
+    QT_TRANSLATE_NOOP("MessagesView", "NAVACC (AccVelocity of Navigation Information)"),
+    QT_TRANSLATE_NOOP("MessagesView", "PSTAT&PDATA (Channel raw status)"),
+    QT_TRANSLATE_NOOP("MessagesView", "SNRSTAT (Initial Status)"),
+    QT_TRANSLATE_NOOP("MessagesView", "GYOACC (Sensor Decode Data)"),
+    QT_TRANSLATE_NOOP("MessagesView", "MAPFB (Map Feedback Information )"),
+};
+} // namespace
 
 MessagesView::MessagesView(QWidget *parent)
     : QSplitter(Qt::Horizontal, parent), inner(new QSplitter(Qt::Vertical)), messageTree(new QTreeWidget),
@@ -51,32 +69,25 @@ MessagesView::MessagesView(QWidget *parent)
     QTreeWidgetItem *const debug = topItems[2];
     QTreeWidgetItem *const ins = topItems[3];
     MessageFeed &f = *core;
-    auto field = [&](int t, const char *caption, QTreeWidgetItem *top, const FieldTableDef &def) {
-        return new FieldTable(this, QString::fromLatin1(caption), top, f.table(t), def);
+    auto field = [&](int t, const QString &caption, QTreeWidgetItem *top, const FieldTableDef &def) {
+        return new FieldTable(this, caption, top, f.table(t), def);
     };
     // Tree order, which is also the feed's table order.
-    tableList << field(MessageFeed::GGA, "GGA (Global Positioning System Fix Data)", nmea, FieldTables::GGA)
-              << field(MessageFeed::GLL, "GLL (Geographic Positioning - Latitude/Longitude)", nmea,
-                       FieldTables::GLL)
-              << new GSATable(this, "GSA (GNSS DOP and Active Satellites)", nmea, f.table(MessageFeed::GSA))
-              << new GSVTable(this, "GSV (GNSS Satellites in View)", nmea, f.table(MessageFeed::GSV))
-              << field(MessageFeed::RMC, "RMC (Recommended Minimum Specific GNSS Data)", nmea,
-                       FieldTables::RMC)
-              << field(MessageFeed::VTG, "VTG (Course Over Ground and Ground Speed)", nmea, FieldTables::VTG)
-              << field(MessageFeed::DHV, "DHV (Velocity of Navigation Information)", nmea, FieldTables::DHV)
-              << field(MessageFeed::NAVPOS, "NAVPOS (Position of Navigation Information)", brevant,
-                       FieldTables::NAVPOS)
-              << field(MessageFeed::NAVVEL, "NAVVEL (Velocity of Navigation Information)", brevant,
-                       FieldTables::NAVVEL)
-              << field(MessageFeed::NAVTIME, "NAVTIME (Time of Navigation Information)", brevant,
-                       FieldTables::NAVTIME)
-              << field(MessageFeed::NAVACC, "NAVACC (AccVelocity of Navigation Information)", brevant,
-                       FieldTables::NAVACC)
-              << new DebugMsgView(this, "PSTAT&PDATA (Channel raw status)", debug,
-                                  f.table(MessageFeed::Debug))
-              << new SNRSTATTable(this, "SNRSTAT (Initial Status)", ins, f.table(MessageFeed::SNRSTAT))
-              << new GYOACCTable(this, "GYOACC (Sensor Decode Data)", ins, f.table(MessageFeed::GYOACC))
-              << field(MessageFeed::MAPFB, "MAPFB (Map Feedback Information )", ins, FieldTables::MAPFB);
+    tableList << field(MessageFeed::GGA, tr(Captions[0]), nmea, FieldTables::GGA)
+              << field(MessageFeed::GLL, tr(Captions[1]), nmea, FieldTables::GLL)
+              << new GSATable(this, tr(Captions[2]), nmea, f.table(MessageFeed::GSA))
+              << new GSVTable(this, tr(Captions[3]), nmea, f.table(MessageFeed::GSV))
+              << field(MessageFeed::RMC, tr(Captions[4]), nmea, FieldTables::RMC)
+              << field(MessageFeed::VTG, tr(Captions[5]), nmea, FieldTables::VTG)
+              << field(MessageFeed::DHV, tr(Captions[6]), nmea, FieldTables::DHV)
+              << field(MessageFeed::NAVPOS, tr(Captions[7]), brevant, FieldTables::NAVPOS)
+              << field(MessageFeed::NAVVEL, tr(Captions[8]), brevant, FieldTables::NAVVEL)
+              << field(MessageFeed::NAVTIME, tr(Captions[9]), brevant, FieldTables::NAVTIME)
+              << field(MessageFeed::NAVACC, tr(Captions[10]), brevant, FieldTables::NAVACC)
+              << new DebugMsgView(this, tr(Captions[11]), debug, f.table(MessageFeed::Debug))
+              << new SNRSTATTable(this, tr(Captions[12]), ins, f.table(MessageFeed::SNRSTAT))
+              << new GYOACCTable(this, tr(Captions[13]), ins, f.table(MessageFeed::GYOACC))
+              << field(MessageFeed::MAPFB, tr(Captions[14]), ins, FieldTables::MAPFB);
     for (MsgViewWidget *table : tableList)
         scrollArea->stackedWidget()->addWidget(table);
 
@@ -117,6 +128,8 @@ MessagesView::~MessagesView()
 void MessagesView::initialise()
 {
     savedTreeWidth = 0;
+    for (int t = 0; t < tableList.size(); ++t)
+        tableList[t]->treeEntry()->setText(0, tr(Captions[t]));
     int index = 0;
     for (QTreeWidgetItem *top : topItems) {
         QList<QTreeWidgetItem *> items{top};

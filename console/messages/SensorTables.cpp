@@ -40,10 +40,6 @@ SNRSTATTable::SNRSTATTable(QWidget *parent, const QString &caption, QTreeWidgetI
         line->addWidget(instructions[row]);
         line->addStretch();
         grid->addLayout(line, row + 1, 0);
-        for (int s = 0; s < SNRSTATModel::StateCount; ++s) {
-            const char *text = SNRSTATModel::Texts[row][s];
-            texts[row] << (text ? tr(text) : QString());
-        }
     }
     grid->addWidget(new QLabel(this), 0, 0);
     grid->addWidget(new QLabel(this), 5, 0);
@@ -58,6 +54,16 @@ void SNRSTATTable::retranslate()
     titles[1]->setText(tr("ODO Status:"));
     titles[2]->setText(tr("Install State:"));
     titles[3]->setText(tr("Map Feedback:"));
+    // Status texts follow the language too, not only the one of construction.
+    for (int row = 0; row < 4; ++row)
+        showStatusText(row);
+}
+
+void SNRSTATTable::showStatusText(int row)
+{
+    const int state = shownStates[row];
+    const char *text = state >= 0 ? SNRSTATModel::Texts[row][state] : nullptr;
+    instructions[row]->setText(text ? tr(text) : QString());
 }
 
 void SNRSTATTable::showChanges()
@@ -69,7 +75,8 @@ void SNRSTATTable::showChanges()
         if (state < 0)
             continue;
         images[row]->setPixmap(pixmaps[state]);
-        instructions[row]->setText(texts[row][state]);
+        shownStates[row] = state;
+        showStatusText(row);
     }
 }
 

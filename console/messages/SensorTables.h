@@ -4,7 +4,6 @@
 #include "MsgViewWidget.h"
 
 #include <QPixmap>
-#include <QStringList>
 
 class GYOACCModel;
 class QCheckBox;
@@ -28,7 +27,8 @@ private:
     QLabel *titles[4];
     QLabel *images[4];
     QLabel *instructions[4];
-    QStringList texts[4]; // in the language of construction
+    int shownStates[4] = {-1, -1, -1, -1};
+    void showStatusText(int row);
     QPixmap pixmaps[5];
 };
 

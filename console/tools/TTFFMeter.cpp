@@ -404,8 +404,10 @@ void TTFFMeter::retranslateUi()
 
 void TTFFMeter::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        refreshPhaseLine();
+    }
     QDialog::changeEvent(event);
 }
 

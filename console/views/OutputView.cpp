@@ -47,19 +47,20 @@ OutputView::OutputView(QWidget *parent)
     connect(m_scrollBar, &QScrollBar::sliderPressed, this, &OutputView::scrollBarPressed);
     connect(m_scrollBar, &QScrollBar::sliderReleased, this, &OutputView::scrollBarReleased);
 
-    m_smallFontAction = new QAction(tr("small font"), this);
+    m_stopText = QT_TR_NOOP("Stop updating");
+    m_smallFontAction = new QAction(this);
     m_smallFontAction->setCheckable(true);
     m_smallFontAction->setPriority(QAction::LowPriority);
     connect(m_smallFontAction, &QAction::toggled, this, &OutputView::changeFontSize);
 
-    m_stopAction = new QAction(QIcon(QStringLiteral(":/images/stop.png")), tr("Stop updating"), this);
+    m_stopAction = new QAction(QIcon(QStringLiteral(":/images/stop.png")), QString(), this);
     m_stopAction->setCheckable(true);
     connect(m_stopAction, &QAction::triggered, this, &OutputView::stopUpdata);
 
-    m_copyAction = new QAction(QIcon(QStringLiteral(":/images/copy.png")), tr("Copy selection text"), this);
+    m_copyAction = new QAction(QIcon(QStringLiteral(":/images/copy.png")), QString(), this);
     connect(m_copyAction, &QAction::triggered, this, &OutputView::copySelectedText);
 
-    m_clearAction = new QAction(QIcon(QStringLiteral(":/images/clear.png")), tr("Clear output"), this);
+    m_clearAction = new QAction(QIcon(QStringLiteral(":/images/clear.png")), QString(), this);
     connect(m_clearAction, &QAction::triggered, this, &OutputView::clearTextBrower);
 
     addAction(m_smallFontAction);
@@ -67,6 +68,22 @@ OutputView::OutputView(QWidget *parent)
     addAction(m_copyAction);
     addAction(m_clearAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    retranslate();
+}
+
+void OutputView::retranslate()
+{
+    m_smallFontAction->setText(tr("small font"));
+    m_stopAction->setText(tr(m_stopText));
+    m_copyAction->setText(tr("Copy selection text"));
+    m_clearAction->setText(tr("Clear output"));
+}
+
+void OutputView::changeEvent(QEvent *event)
+{
+    QSplitter::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 void OutputView::appendText(const QString &text)
@@ -149,12 +166,14 @@ void OutputView::stopUpdata()
         // What arrived before the pause is shown with it.
         flushQueue();
         m_buffer.setPaused(true);
-        m_stopAction->setText(tr("Restore updting"));
+        m_stopText = QT_TR_NOOP("Restore updting");
+        m_stopAction->setText(tr(m_stopText));
         m_stopAction->setIcon(QIcon(QStringLiteral(":/images/resume.png")));
     } else {
         if (m_buffer.setPaused(false))
             showDisplayEnd();
-        m_stopAction->setText(tr("Stop updting"));
+        m_stopText = QT_TR_NOOP("Stop updting");
+        m_stopAction->setText(tr(m_stopText));
         m_stopAction->setIcon(QIcon(QStringLiteral(":/images/stop.png")));
     }
     // Keeps the check mark right when the slot is called without the action.

@@ -69,12 +69,14 @@ private slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void showQueued();
     void flushQueue();
     void showDisplayEnd();
     void setDisplayFont();
+    void retranslate();
 
     QPlainTextEdit *m_display;
     QLineEdit *m_cmdLine;
@@ -87,6 +89,7 @@ private:
     QAction *m_stopAction;
     QAction *m_copyAction;
     QAction *m_clearAction;
+    const char *m_stopText; // source of the pause action's text, which changes with the state
 };
 
 #endif // OUTPUTVIEW_H

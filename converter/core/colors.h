@@ -5,6 +5,11 @@
 #include <cstring>
 #include <strings.h>
 
+// Marks the names for the dialog's translation; the core itself needs no Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace vantrel
 {
 
@@ -14,10 +19,22 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[16] = {
-    {"Aqua", 0xFFFF00},   {"Black", 0x000000}, {"Blue", 0xFF0000},   {"Fushcia", 0xFF00FF},
-    {"Green", 0x008000},  {"Grey", 0x808080},  {"Lime", 0x00FF00},   {"Maroon", 0x000080},
-    {"Navy", 0x800000},   {"Olive", 0x008080}, {"Purple", 0x800080}, {"Red", 0x0000FF},
-    {"Silver", 0xC0C0C0}, {"Teal", 0x808000},  {"White", 0xFFFFFF},  {"Yellow", 0x00FFFF},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Aqua"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Black"), 0x000000},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Blue"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Fushcia"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Green"), 0x008000},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Grey"), 0x808080},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Lime"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Maroon"), 0x000080},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Navy"), 0x800000},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Olive"), 0x008080},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Purple"), 0x800080},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Red"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Silver"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Teal"), 0x808000},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "White"), 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("CColorComboBox", "Yellow"), 0x00FFFF},
 };
 
 // Index of a colour by name, any letter case; -1 when unknown.

@@ -65,7 +65,7 @@ CColorComboBox::CColorComboBox(QWidget *parent) : QComboBox(parent)
 {
     setItemDelegate(new ColorItemDelegate(this));
     for (const vantrel::NamedColor &c : vantrel::kNamedColors)
-        addItem(QString::fromLatin1(c.name), QVariant::fromValue<uint>(c.value));
+        addItem(tr(c.name), QVariant::fromValue<uint>(c.value));
     setCurrentIndex(0);
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Fushcia")) * 2 + 24);
 }

@@ -146,7 +146,7 @@ CVantrelIIDlg::CVantrelIIDlg(const QString &appFolder, QWidget *parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
 
-    m_status = new QLabel(QStringLiteral("  Ready !"));
+    m_status = new QLabel(tr("  Ready !"));
     m_status->setObjectName(QStringLiteral("status"));
     m_processButton = new QPushButton(tr("Process"));
     m_processButton->setObjectName(QStringLiteral("processButton"));
@@ -257,7 +257,7 @@ void CVantrelIIDlg::onProcess()
     m_progress->setValue(0);
     m_kbField->clear();
     m_msField->clear();
-    m_status->setText(QStringLiteral(" Working..."));
+    m_status->setText(tr(" Working..."));
     m_processButton->setEnabled(false);
     m_startTick.start();
 
@@ -280,13 +280,13 @@ void CVantrelIIDlg::onConvertProgress(bool done, quint64 bytesRead, quint64 logS
     m_progress->setValue(logSize ? static_cast<int>(bytesRead * 100 / logSize) : (done ? 100 : 0));
     m_msField->setText(QString::number(m_startTick.elapsed()));
     if (done)
-        m_status->setText(QStringLiteral("  Ready !"));
+        m_status->setText(tr("  Ready !"));
 }
 
 void CVantrelIIDlg::onWorkerFinished()
 {
     m_processButton->setEnabled(true);
-    m_status->setText(QStringLiteral("  Ready !"));
+    m_status->setText(tr("  Ready !"));
     if (m_closing || m_stopRequested)
         return;
     m_msField->setText(QString::number(m_startTick.elapsed()));

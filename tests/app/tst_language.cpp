@@ -1,16 +1,31 @@
+#include "GoToEpochDialog.h"
 #include "LanguageDialog.h"
 #include "MachineId.h"
+#include "MessagesView.h"
+#include "SaveDataDlg.h"
+#include "SerialOptDialog.h"
 #include "SettingsCheck.h"
 #include "bvApp.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
 
 // Choosing and switching the language on the real main window, each case from fresh settings:
 // what is asked at start, what a choice changes at once, what the close writes, and what the
@@ -25,6 +40,9 @@ private slots:
     void languageCases_data();
     void languageCases();
     void shownSubWindowKeepsItsTitle();
+    void missingTranslationKeepsEnglish();
+    void everyWindowInTheChosenLanguage_data();
+    void everyWindowInTheChosenLanguage();
 
 private:
     static void writeSettings(const QVariant &type, const QString &machineId);
@@ -179,6 +197,171 @@ void TestLanguage::shownSubWindowKeepsItsTitle()
     closeWindow();
     QSettings s(mainSettingsFilePath(), QSettings::IniFormat);
     QCOMPARE(s.value("SatDisView/pos").toPoint(), QPoint(40, 30));
+}
+
+void TestLanguage::missingTranslationKeepsEnglish()
+{
+    writeSettings(1, currentMachineId());
+    m_app = new bvApp;
+    // Each window registers the embedded translation once more; take every copy away.
+    int registered = 0;
+    for (; QFile::exists(":/language/nivaro_zh.qm") && registered < 100; ++registered)
+        Q_CLEANUP_RESOURCE(language);
+    QTest::ignoreMessage(QtDebugMsg, "load language qm file fail!");
+    QMetaObject::invokeMethod(m_app, "onChangeLanguage", Q_ARG(int, 0));
+    for (int i = 0; i < registered; ++i)
+        Q_INIT_RESOURCE(language);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_app->findChild<QAction *>("action_Port")->text(), QString("Connect SerialPort"));
+}
+
+namespace
+{
+
+// Source texts whose Chinese translation differs from them: shown as they are, they are English
+// left behind by a window that did not set its texts again.
+QSet<QString> translatedSources()
+{
+    QSet<QString> sources;
+    QFile ts(QStringLiteral(NIVARO_SOURCE_DIR "/console/resources/nivaro_zh.ts"));
+    if (!ts.open(QIODevice::ReadOnly))
+        return sources;
+    QXmlStreamReader xml(&ts);
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && xml.readElementText() != source)
+            sources.insert(source);
+    }
+    return sources;
+}
+
+// Texts that stay English although the same words are translated elsewhere.
+const struct {
+    const char *widget;
+    const char *text;
+    const char *reason;
+} Kept[] = {
+    {"/DebugView", "Status", "the channel-information column titles are fixed"},
+    {"/DebugMsgView/", "Status", "the channel-information column titles are fixed"},
+    {"/CFGInsWidget/", "Mode", "a fixed label of the integrated-navigation page"},
+};
+
+bool kept(const QString &path, const QString &text)
+{
+    for (const auto &k : Kept) {
+        if (text == QLatin1String(k.text) && path.contains(QLatin1String(k.widget)))
+            return true;
+    }
+    return false;
+}
+
+QString pathOf(const QObject *o)
+{
+    QStringList names;
+    for (; o; o = o->parent())
+        names.prepend(o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                                : o->objectName());
+    return names.join(QLatin1Char('/'));
+}
+
+// Every text a user can read on the widget: titles, labels, buttons, entries, headers, items,
+// actions and tool tips.
+QStringList shownTexts(QWidget *w)
+{
+    QStringList texts{w->windowTitle(), w->toolTip()};
+    if (auto *label = qobject_cast<QLabel *>(w))
+        texts << label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        texts << button->text();
+    if (auto *box = qobject_cast<QGroupBox *>(w))
+        texts << box->title();
+    if (auto *menu = qobject_cast<QMenu *>(w))
+        texts << menu->title();
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    }
+    if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    }
+    if (auto *table = qobject_cast<QTableWidget *>(w)) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (table->horizontalHeaderItem(c))
+                texts << table->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < table->rowCount(); ++r)
+                texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        }
+    }
+    if (auto *tree = qobject_cast<QTreeWidget *>(w)) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            texts << (*it)->text(0);
+    }
+    for (const QAction *action : w->actions())
+        texts << action->text() << action->toolTip();
+    return texts;
+}
+
+} // namespace
+
+void TestLanguage::everyWindowInTheChosenLanguage_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("switchLive"); // English start, then 中文 chosen while running
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("Chinese start") << QVariant(0) << false << true;
+    QTest::newRow("switched while running") << QVariant(1) << true << true;
+    QTest::newRow("English") << QVariant(1) << false << false;
+}
+
+void TestLanguage::everyWindowInTheChosenLanguage()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, switchLive);
+    QFETCH(bool, chinese);
+    const QSet<QString> translated = translatedSources();
+    QVERIFY(translated.contains("Connect SerialPort"));
+    writeSettings(stored, currentMachineId());
+    m_app = new bvApp;
+    // Status texts shown before a switch follow it too.
+    m_app->findChild<MessagesView *>()->feedData("$SNRSTAT,3,3,3,2*00\r\n");
+    QVERIFY(m_app->findChild<QLabel *>("INSStatusInstruction")->text().size() > 2);
+    if (switchLive)
+        QMetaObject::invokeMethod(m_app, "onChangeLanguage", Q_ARG(int, 0));
+    // Every window the console opens: the sub-windows, the tool windows and the About box.
+    for (int id : {bvApp::SatDisId, bvApp::OutputId, bvApp::DebugInfoId, bvApp::TrackId, bvApp::SatCN0Id,
+                   bvApp::MessagesId, bvApp::RecTraId, bvApp::ConfigId, bvApp::DGNSSId, bvApp::TTFFId})
+        m_app->windowAction(id)->trigger();
+    for (const char *action : {"action_CustomCommand", "action_CEP", "action_About"})
+        m_app->findChild<QAction *>(action)->trigger();
+    // Dialogs made when needed, after the language was chosen.
+    QSettings settings(mainSettingsFilePath(), QSettings::IniFormat);
+    new SaveDataDlg(m_app);
+    new GoToEpochDialog(m_app);
+    new SerialOptDialog(&settings, m_app);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    QStringList wrong;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        QWidgetList widgets = window->findChildren<QWidget *>();
+        widgets.prepend(window);
+        for (QWidget *w : widgets) {
+            for (const QString &text : shownTexts(w)) {
+                const QString path = pathOf(w);
+                if (chinese ? translated.contains(text) && !kept(path, text) : text.contains(han))
+                    wrong << path + QStringLiteral(": ") + text;
+            }
+        }
+    }
+    wrong.removeDuplicates();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestLanguage)
