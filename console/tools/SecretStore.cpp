@@ -7,7 +7,9 @@ SecretStore::SecretStore(const QString &service, QObject *parent) : QObject(pare
 
 void SecretStore::read(const QString &key, std::function<void(const QString &)> done)
 {
-    auto *job = new QKeychain::ReadPasswordJob(service, this);
+    // No parent: the keychain answers asynchronously and would call into a job deleted with its
+    // owner; the job deletes itself when done, and the connection ends with `this`.
+    auto *job = new QKeychain::ReadPasswordJob(service);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
@@ -23,7 +25,7 @@ void SecretStore::read(const QString &key, std::function<void(const QString &)> 
 
 void SecretStore::write(const QString &key, const QString &secret)
 {
-    auto *job = new QKeychain::WritePasswordJob(service, this);
+    auto *job = new QKeychain::WritePasswordJob(service);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
