@@ -4,6 +4,7 @@
 #include "OutputView.h"
 #include "ReceiverState.h"
 #include "SettingsCheck.h"
+#include "SimProcess.h"
 #include "TTFFMeter.h"
 #include "TextRouter.h"
 
@@ -13,15 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QPlainTextEdit>
 
-#include <memory>
 #include <sys/resource.h>
 
 // The console against the simulated receiver over a real pseudo-terminal: what a user sees in the
@@ -42,15 +40,10 @@ private slots:
     void simulatorGoneClosesConnection();
 
 private:
-    bool startSim();
-    QByteArray recorded() const;
     QByteArray waitRecorded(int minSize, int timeoutMs = 5000) const;
     bvApp *connectedWindow();
 
-    QString m_simPath;
-    QString m_port;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QProcess> m_sim;
+    SimProcess m_sim;
     QPointer<bvApp> m_app;
 };
 
@@ -67,8 +60,7 @@ static void captureDebug(QtMsgType type, const QMessageLogContext &context, cons
 
 void TestIntConsole::initTestCase()
 {
-    m_simPath = QStringLiteral(NIVARO_SIM_PATH);
-    if (!QFileInfo(m_simPath).isExecutable()) {
+    if (!QFileInfo(QStringLiteral(NIVARO_SIM_PATH)).isExecutable()) {
         if (qgetenv("CI") == "true")
             QFAIL("nivaro-sim was not built");
         QSKIP("nivaro-sim was not built");
@@ -79,7 +71,7 @@ void TestIntConsole::init()
 {
     QFile::remove(mainSettingsFilePath());
     QFile::remove(settingsFilePath(QStringLiteral("/customcmd.ini")));
-    QVERIFY2(startSim(), "nivaro-sim did not start");
+    QVERIFY2(m_sim.start(QStringLiteral(NIVARO_SIM_PATH)), "nivaro-sim did not start");
 }
 
 void TestIntConsole::cleanup()
@@ -88,55 +80,18 @@ void TestIntConsole::cleanup()
         m_app->close();
         QTRY_VERIFY(m_app.isNull());
     }
-    if (m_sim && m_sim->state() != QProcess::NotRunning) {
-        m_sim->terminate();
-        if (!m_sim->waitForFinished(3000)) {
-            m_sim->kill();
-            m_sim->waitForFinished(3000);
-        }
-    }
-    m_sim.reset();
-    m_dir.reset();
-}
-
-bool TestIntConsole::startSim()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_sim = std::make_unique<QProcess>();
-    m_sim->setProcessChannelMode(QProcess::SeparateChannels);
-    m_sim->setReadChannel(QProcess::StandardOutput);
-    m_sim->start(m_simPath, {"--baud", "115200", "--record", m_dir->filePath("received.bin")});
-    if (!m_sim->waitForStarted(5000))
-        return false;
-    // It prints "nivaro-sim: PATH" once the pseudo-terminal is ready.
-    QByteArray out;
-    while (!out.contains('\n')) {
-        if (!m_sim->waitForReadyRead(5000))
-            return false;
-        out += m_sim->readAllStandardOutput();
-    }
-    const QByteArray line = out.left(out.indexOf('\n'));
-    if (!line.startsWith("nivaro-sim: "))
-        return false;
-    m_port = QString::fromLocal8Bit(line.mid(12)).trimmed();
-    return QFileInfo::exists(m_port);
-}
-
-QByteArray TestIntConsole::recorded() const
-{
-    QFile f(m_dir->filePath("received.bin"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    m_sim.stop();
 }
 
 QByteArray TestIntConsole::waitRecorded(int minSize, int timeoutMs) const
 {
     QElapsedTimer clock;
     clock.start();
-    while (recorded().size() < minSize && clock.elapsed() < timeoutMs)
+    while (m_sim.recorded().size() < minSize && clock.elapsed() < timeoutMs)
         QTest::qWait(20);
     // Nothing more than expected may follow (a stray line end would).
     QTest::qWait(200);
-    return recorded();
+    return m_sim.recorded();
 }
 
 bvApp *TestIntConsole::connectedWindow()
@@ -144,7 +99,7 @@ bvApp *TestIntConsole::connectedWindow()
     m_app = new bvApp;
     m_app->resize(1200, 800);
     m_app->showNormal();
-    if (!m_app->connectTo(m_port, 115200))
+    if (!m_app->connectTo(m_sim.port(), 115200))
         return nullptr;
     return m_app;
 }
@@ -156,10 +111,10 @@ void TestIntConsole::liveEpochsFillStatusBar()
     QSignalSpy epochs(&app->router()->nmeaDecoder, &CNemaDecoder::NMEAMessageReceived);
     QTRY_VERIFY_WITH_TIMEOUT(epochs.count() >= 3, 10000);
 
-    QCOMPARE(app->statusField(1)->text(), m_port + " 115200");
+    QCOMPARE(app->statusField(1)->text(), m_sim.port() + " 115200");
     QCOMPARE(app->statusField(6)->text(), QString("Realtime"));
     QCOMPARE(runMode, quint8(1));
-    QCOMPARE(app->windowTitle(), "Nivaro R3.0.0 - " + m_port);
+    QCOMPARE(app->windowTitle(), "Nivaro R3.0.0 - " + m_sim.port());
 
     // The newest epoch carries the simulator's time and position.
     const NmeaEpoch &newest = NmeaEpochHistory[300];
@@ -254,13 +209,13 @@ void TestIntConsole::simulatorGoneClosesConnection()
     QSignalSpy epochs(&app->router()->nmeaDecoder, &CNemaDecoder::NMEAMessageReceived);
     QTRY_VERIFY_WITH_TIMEOUT(epochs.count() >= 1, 10000);
 
-    m_sim->kill();
-    m_sim->waitForFinished(3000);
+    m_sim.process()->kill();
+    m_sim.process()->waitForFinished(3000);
     QTRY_VERIFY_WITH_TIMEOUT(!app->isConnected(), 5000);
     QCOMPARE(portState.count(), 1);
     QCOMPARE(portState.at(0).at(0).toBool(), false);
     QCOMPARE(app->findChild<QAction *>("action_Port")->text(), QString("open serialport"));
-    QVERIFY(app->statusBar()->currentMessage().contains(m_port));
+    QVERIFY(app->statusBar()->currentMessage().contains(m_sim.port()));
     QCOMPARE(runMode, quint8(0));
 
     // A port left open would report its error in a tight loop: the process must stay idle.

@@ -1,8 +1,7 @@
 // The configuration view and its pages offscreen: sentences built from the controls, what Send and
 // Query emit, answers filling the controls, and requests ended by a page change, a hidden window or
 // silence.
-#include "CfgBaseWidget.h"
-#include "ConfigurationView.h"
+#include "CfgPageDriver.h"
 #include "CustomCommand.h"
 
 #include <QAbstractButton>
@@ -15,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace CfgPageDriver;
+
 namespace
 {
 
@@ -24,63 +25,6 @@ QString sum(const QString &body)
     for (QChar c : body)
         x ^= c.toLatin1();
     return QLatin1Char('$') + body + QStringLiteral("*%1").arg(x, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-CfgBaseWidget *openPage(ConfigurationView &view, const QString &keyword)
-{
-    for (CfgBaseWidget *page : view.pages())
-        if (page->treeItem->text(0) == keyword) {
-            view.onShowCfgContext(page->treeItem, 0);
-            return page;
-        }
-    return nullptr;
-}
-
-QString lineOf(CfgBaseWidget *page)
-{
-    for (const char *name : {"MsgLine", "PdtInfoLine", "AntstatLine"})
-        if (auto *edit = page->findChild<QLineEdit *>(name))
-            return edit->text();
-    return QString();
-}
-
-QString statusOf(CfgBaseWidget *page)
-{
-    return page->findChild<QLabel *>("StatusLabel")->text();
-}
-
-// Runs "click:Name", "index:Name:N", "text:Name:value", "query" and "send", separated by ";".
-void act(CfgBaseWidget *page, const QString &script)
-{
-    for (const QString &step : script.split(';', Qt::SkipEmptyParts)) {
-        const QStringList p = step.split(':');
-        if (p[0] == "query")
-            page->findChild<QAbstractButton *>("PollButton")->click();
-        else if (p[0] == "send")
-            page->findChild<QAbstractButton *>("SendButton")->click();
-        else if (p[0] == "click")
-            page->findChild<QAbstractButton *>(p[1])->click();
-        else if (p[0] == "index")
-            page->findChild<QComboBox *>(p[1])->setCurrentIndex(p[2].toInt());
-        else if (p[0] == "text")
-            page->findChild<QLineEdit *>(p[1])->setText(p.mid(2).join(':'));
-        else
-            QFAIL(qPrintable("unknown step " + step));
-    }
-}
-
-// "Name=value": a check box's state ("1"/"0") or a combo's current text.
-void probe(CfgBaseWidget *page, const QString &expectations)
-{
-    for (const QString &e : expectations.split(';', Qt::SkipEmptyParts)) {
-        const QString name = e.section('=', 0, 0), value = e.section('=', 1);
-        if (auto *combo = page->findChild<QComboBox *>(name))
-            QCOMPARE(combo->currentText(), value);
-        else if (auto *box = page->findChild<QAbstractButton *>(name))
-            QCOMPARE(box->isChecked() ? QString("1") : QString("0"), value);
-        else
-            QFAIL(qPrintable("no control " + name));
-    }
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+#ifndef SIMPROCESS_H
+#define SIMPROCESS_H
+
+// nivaro-sim as a child process on its own pseudo-terminal, recording what it receives, for the
+// end-to-end tests of the console.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class SimProcess
+{
+public:
+    SimProcess() = default;
+    SimProcess(const SimProcess &) = delete;
+    SimProcess &operator=(const SimProcess &) = delete;
+    ~SimProcess() { stop(); }
+
+    // Starts it at 115200 baud with `args` and waits for the "nivaro-sim: PATH" line.
+    bool start(const QString &program, const QStringList &args = {})
+    {
+        stop();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::SeparateChannels);
+        m_process->setReadChannel(QProcess::StandardOutput);
+        m_process->start(program,
+                         QStringList{"--baud", "115200", "--record", m_dir->filePath("received.bin")} + args);
+        if (!m_process->waitForStarted(5000))
+            return false;
+        QByteArray out;
+        while (!out.contains('\n')) {
+            if (!m_process->waitForReadyRead(5000))
+                return false;
+            out += m_process->readAllStandardOutput();
+        }
+        const QByteArray line = out.left(out.indexOf('\n'));
+        if (!line.startsWith("nivaro-sim: "))
+            return false;
+        m_port = QString::fromLocal8Bit(line.mid(12)).trimmed();
+        return QFileInfo::exists(m_port);
+    }
+
+    void stop()
+    {
+        if (m_process && m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(3000)) {
+                m_process->kill();
+                m_process->waitForFinished(3000);
+            }
+        }
+        m_process.reset();
+        m_dir.reset();
+    }
+
+    QString port() const { return m_port; }
+    QProcess *process() const { return m_process.get(); }
+
+    // Every byte the simulated receiver got so far.
+    QByteArray recorded() const
+    {
+        QFile f(m_dir ? m_dir->filePath("received.bin") : QString());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QString m_port;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_process;
+};
+
+#endif // SIMPROCESS_H
