@@ -1064,7 +1064,7 @@ void bvApp::refreshStatusBar()
                                  : QString("-1/0"));
 
     if (playToolBar->isVisible() && runMode == 2 && !sliderPressed)
-        playSlider->setValue(int(qMin<qint64>(currentEpoch, INT_MAX)));
+        playSlider->setValue(ReplayControls::sliderValue(currentEpoch, totalEpochs));
 }
 
 void bvApp::onTimeUpdate()
@@ -1349,7 +1349,7 @@ bool bvApp::loadLog(const QString &path)
         connect(replayTimer, &QTimer::timeout, this, &bvApp::onTimer);
     }
     refreshStatusBar();
-    playSlider->setRange(1, int(qBound<qint64>(1, totalEpochs, INT_MAX)));
+    playSlider->setRange(1, ReplayControls::sliderMaximum(totalEpochs));
     playSlider->setSingleStep(1);
     playToolBar->show();
     playSpeed = 0;
@@ -1566,6 +1566,6 @@ void bvApp::onPlaySliderReleased()
     const int v = playSlider->value();
     qDebug() << v << "pos";
     if (v != 0)
-        goToEpoch(v);
+        goToEpoch(ReplayControls::sliderEpoch(v, totalEpochs));
     sliderPressed = false;
 }

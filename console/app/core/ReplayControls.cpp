@@ -1,11 +1,18 @@
 #include "ReplayControls.h"
 
+#include <climits>
+
 namespace ReplayControls
 {
 
 namespace
 {
 const int intervals[4] = {1000, 333, 200, 100};
+
+qint64 epochsPerStep(qint64 totalEpochs)
+{
+    return qMax<qint64>(1, (totalEpochs + INT_MAX - 1) / INT_MAX);
+}
 
 Step to(quint8 state, int speed, bool resetFirst = false)
 {
@@ -89,6 +96,25 @@ int checkedAction(quint8 state)
     default:
         return -1;
     }
+}
+
+int sliderMaximum(qint64 totalEpochs)
+{
+    return totalEpochs < 1 ? 1 : int((totalEpochs - 1) / epochsPerStep(totalEpochs) + 1);
+}
+
+int sliderValue(qint64 epoch, qint64 totalEpochs)
+{
+    if (epoch < 1)
+        return 1;
+    return int(qMin<qint64>((epoch - 1) / epochsPerStep(totalEpochs) + 1, sliderMaximum(totalEpochs)));
+}
+
+qint64 sliderEpoch(int value, qint64 totalEpochs)
+{
+    if (value >= sliderMaximum(totalEpochs))
+        return qMax<qint64>(totalEpochs, 1);
+    return (qint64(qMax(value, 1)) - 1) * epochsPerStep(totalEpochs) + 1;
 }
 
 } // namespace ReplayControls

@@ -29,6 +29,12 @@ QString backwardTip(quint8 state, int speed);
 // The action (Start, Pause, Forward, Backward) that is checkable and checked in a state; -1 none.
 int checkedAction(quint8 state);
 
+// The slider holds an int: a log of more epochs than that moves it by several epochs a step. Its
+// range is 1..sliderMaximum; its first value is epoch 1 and its last the log's last epoch.
+int sliderMaximum(qint64 totalEpochs);
+int sliderValue(qint64 epoch, qint64 totalEpochs);
+qint64 sliderEpoch(int value, qint64 totalEpochs);
+
 } // namespace ReplayControls
 
 #endif // REPLAYCONTROLS_H

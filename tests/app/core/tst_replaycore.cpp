@@ -9,9 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 
 // The replay without widgets: reading epochs through the block cache, the history window, and
-// the play controls as a transition table.
+// the play controls as a transition table, the slider's scale.
 class TestReplayCore : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ private slots:
     void windowMatchesLineByLineDecoding();
     void controls_data();
     void controls();
+    void sliderReachesEveryPartOfTheLog_data();
+    void sliderReachesEveryPartOfTheLog();
 
 private:
     QTemporaryDir dir;
@@ -249,6 +252,42 @@ void TestReplayCore::controls()
     QTEST(forwardTip(step.state, step.speed), "forward");
     QTEST(backwardTip(step.state, step.speed), "backward");
     QTEST(checkedAction(step.state), "checked");
+}
+
+void TestReplayCore::sliderReachesEveryPartOfTheLog_data()
+{
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("none") << qint64(0) << 1;
+    QTest::newRow("small") << qint64(138) << 138;
+    QTest::newRow("int's largest") << qint64(INT_MAX) << INT_MAX;
+    QTest::newRow("one more: two a step") << qint64(INT_MAX) + 1 << INT_MAX / 2 + 1;
+    QTest::newRow("a trillion") << qint64(1000000000000) << 2145922747;
+}
+
+// Logs of more epochs than an int holds: the slider spans the whole log, first and last epoch
+// included, and a value names the epoch the status bar puts it at.
+void TestReplayCore::sliderReachesEveryPartOfTheLog()
+{
+    using namespace ReplayControls;
+    QFETCH(qint64, total);
+    QFETCH(int, maximum);
+    QCOMPARE(sliderMaximum(total), maximum);
+    QCOMPARE(sliderEpoch(1, total), qint64(1));
+    QCOMPARE(sliderValue(1, total), 1);
+    if (total < 1)
+        return;
+    QCOMPARE(sliderEpoch(maximum, total), total);
+    QCOMPARE(sliderValue(total, total), maximum);
+    const qint64 step = (total + INT_MAX - 1) / INT_MAX;
+    for (qint64 epoch : {total / 3, total / 2 + 1, total - 1}) {
+        if (epoch < 1)
+            continue;
+        const int v = sliderValue(epoch, total);
+        QVERIFY(v >= 1 && v <= maximum);
+        QCOMPARE(sliderValue(sliderEpoch(v, total), total), v);
+        QVERIFY(qAbs(sliderEpoch(v, total) - epoch) < step);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReplayCore)
