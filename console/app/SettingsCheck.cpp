@@ -36,11 +36,16 @@ void logBuildInfo()
     qDebug().noquote() << "Build Time:" << AppInfo::buildDate() << AppInfo::buildTime();
 }
 
+bool settingsKept(const QSettings &settings, const QString &machineId)
+{
+    return settings.value(QStringLiteral("Machine/macID")).toString() == machineId &&
+           settings.value(QStringLiteral("Machine/version")).toString() ==
+               QLatin1String(AppInfo::buildNumber);
+}
+
 bool checkSettings(QSettings &settings, const QString &machineId)
 {
-    const QString storedId = settings.value(QStringLiteral("Machine/macID")).toString();
-    const QString storedVersion = settings.value(QStringLiteral("Machine/version")).toString();
-    if (storedId == machineId && storedVersion == QLatin1String(AppInfo::buildNumber))
+    if (settingsKept(settings, machineId))
         return false;
 
     settings.clear();

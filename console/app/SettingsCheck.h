@@ -16,6 +16,9 @@ QString mainSettingsFilePath();
 // Writes the debug lines "Ver: R3.0.0 Build 2100" and "Build Time: <date> <time>".
 void logBuildInfo();
 
+// True when the settings were written on this machine by this build, so checkSettings keeps them.
+bool settingsKept(const QSettings &settings, const QString &machineId);
+
 // Settings written on another machine or by another build are discarded: when Machine/macID
 // differs from machineId or Machine/version from "2100", every key is cleared, "nivaro.log"
 // is deleted and restarted with "Log file removed." and the build lines. Returns true when

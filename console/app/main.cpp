@@ -1,6 +1,7 @@
 #include "AppInfo.h"
 #include "ExitSignals.h"
 #include "LogHandler.h"
+#include "MachineId.h"
 #include "PortSettingDlg.h"
 #include "SettingsCheck.h"
 #include "bvApp.h"
@@ -11,8 +12,10 @@
 #include <QDebug>
 #include <QPixmap>
 #include <QPointer>
+#include <QSettings>
 #include <QSplashScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <unistd.h>
@@ -99,6 +102,14 @@ public:
     const QCommandLineOption replay;
     const QCommandLineOption play;
 };
+
+// Chinese stored and the settings kept by the window's check (a reset asks, in English).
+bool startsInChinese()
+{
+    const QSettings settings(mainSettingsFilePath(), QSettings::IniFormat);
+    return settingsKept(settings, currentMachineId()) &&
+           settings.value(QStringLiteral("Language/type")).toString() == QLatin1String("0");
+}
 
 bool asksForHelp(int argc, char *argv[])
 {
@@ -211,8 +222,18 @@ int main(int argc, char *argv[])
     if (!parseOptions(app, connection))
         return 2;
 
-    // The picture lives in the application library's resources.
+    QCoreApplication::setOrganizationName(QLatin1String(AppInfo::organizationName));
+    QCoreApplication::setApplicationName(QLatin1String(AppInfo::applicationName));
+    // Ties the window to nivaro.desktop (its icon and name in the desktop's task list).
+    QGuiApplication::setDesktopFileName(QStringLiteral("nivaro"));
+
+    // The picture and the translation live in the application library's resources.
     Q_INIT_RESOURCE(nivaro);
+    Q_INIT_RESOURCE(language);
+    // The splash speaks the language the window will start in; the window has its own translator.
+    QTranslator splashTranslator;
+    if (startsInChinese() && splashTranslator.load(QStringLiteral(":/language/nivaro_zh.qm")))
+        app.installTranslator(&splashTranslator);
     QPixmap picture(QStringLiteral(":/images/brevant.png"));
     if (!picture.isNull())
         picture = picture.scaledToWidth(500, Qt::FastTransformation);
@@ -220,11 +241,6 @@ int main(int argc, char *argv[])
     splash->show();
     splash->showMessage(QCoreApplication::translate("main", "Setting up the main window..."),
                         Qt::AlignTop | Qt::AlignRight, Qt::black);
-
-    QCoreApplication::setOrganizationName(QLatin1String(AppInfo::organizationName));
-    QCoreApplication::setApplicationName(QLatin1String(AppInfo::applicationName));
-    // Ties the window to nivaro.desktop (its icon and name in the desktop's task list).
-    QGuiApplication::setDesktopFileName(QStringLiteral("nivaro"));
 
     qDebug() << "start ...";
     logBuildInfo();
@@ -236,6 +252,7 @@ int main(int argc, char *argv[])
     window->show();
     splash->finish(window);
     delete splash;
+    app.removeTranslator(&splashTranslator);
 
     // Ctrl+C, kill and the end of a desktop session close the window as Exit does, so what it
     // saves on closing is saved.
