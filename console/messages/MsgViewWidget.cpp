@@ -43,12 +43,16 @@ void MsgViewWidget::appendRawLine(const char *line, int length)
 {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
         --length;
+    // Inside an edit block the cursor moves without laying the document out; moving outside one
+    // would lay out all of a hidden table's lines for every line received.
     QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.setPosition(document->characterCount() - 1);
     // Each line is one block; the first line fills the document's empty first block.
     if (!document->isEmpty())
         cursor.insertBlock();
     cursor.insertText(QString::fromLatin1(line, length));
+    cursor.endEditBlock();
 }
 
 void MsgViewWidget::changeEvent(QEvent *event)
