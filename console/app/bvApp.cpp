@@ -130,8 +130,9 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     connect(messagesView, &MessagesView::windowHided, this, &bvApp::onSubWindowClosed);
     connect(recTraView, &RecTraView::windowHided, this, &bvApp::onSubWindowClosed);
     connect(configurationView, &ConfigurationView::windowHided, this, &bvApp::onSubWindowClosed);
-    // The sub-window shows the chosen page in its title.
+    // The sub-window shows the chosen page or table in its title.
     connect(configurationView, &QWidget::windowTitleChanged, windows[ConfigId].sub, &QWidget::setWindowTitle);
+    connect(messagesView, &QWidget::windowTitleChanged, windows[MessagesId].sub, &QWidget::setWindowTitle);
     connect(dgnssClient, &DGNSSClientWdt::windowHided, this, &bvApp::onSubWindowClosed);
     connect(ttffMeter, &TTFFMeter::windowHided, this, &bvApp::onSubWindowClosed);
 
@@ -555,6 +556,13 @@ void bvApp::toggleWindow(int windowId)
     showWindow(windowId);
 }
 
+// A view that names its page or table after the sub-window's title keeps that longer title.
+QString bvApp::ownTitle(const WindowSlot &slot, const QString &title)
+{
+    const QString own = slot.widget ? slot.widget->windowTitle() : QString();
+    return own.startsWith(title) ? own : title;
+}
+
 void bvApp::showWindow(int windowId)
 {
     WindowSlot &slot = windows[windowId];
@@ -569,7 +577,7 @@ void bvApp::showWindow(int windowId)
         appSettings->endGroup();
         slot.sub->move(pos);
         slot.sub->resize(size);
-        slot.sub->setWindowTitle(title);
+        slot.sub->setWindowTitle(ownTitle(slot, title));
         slot.sub->setWindowIcon(QIcon(slot.icon));
         if (windowId == DebugInfoId) {
             const int b = (viewport.width() - viewport.height() / 2) / 12;
@@ -736,7 +744,7 @@ void bvApp::changeEvent(QEvent *event)
                 continue;
             const QString title = uiText(windows[id].title);
             if (sub->isVisible() || !placedAfresh.contains(id))
-                sub->setWindowTitle(title);
+                sub->setWindowTitle(ownTitle(windows[id], title));
             else if (sub->windowTitle() != title)
                 sub->setWindowTitle(QString());
         }

@@ -179,6 +179,7 @@ private:
 
     void toggleWindow(int windowId);
     void showWindow(int windowId);
+    static QString ownTitle(const WindowSlot &slot, const QString &title);
     void saveWindowGeometry(int windowId);
     void setConfigConnected(bool on);
 

@@ -4,15 +4,18 @@
 #include "MessagesView.h"
 #include "SettingsCheck.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <memory>
@@ -27,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void everyEntryFillsLive();
     void debugRowsFollowLastEpoch();
+    void subWindowNamesTable();
 
 private:
     MessagesView *view() const { return m_app->findChild<MessagesView *>(); }
@@ -153,6 +157,23 @@ void TestIntMessages::debugRowsFollowLastEpoch()
         QVERIFY2(!table->item(r, 3)->text().trimmed().isEmpty(), qPrintable(parts.join(",")));
     }
     QCOMPARE(filled, pstatLines);
+}
+
+void TestIntMessages::subWindowNamesTable()
+{
+    QMdiSubWindow *sub = m_app->subWindow(5);
+    QVERIFY(sub);
+    if (!sub->isVisible())
+        m_app->findChild<QAction *>("actionMessages_View")->trigger();
+    QVERIFY(sub->isVisible());
+    MessagesView *v = view();
+    QVERIFY(v->windowTitle().endsWith(" - GSV (GNSS Satellites in View)"));
+    QCOMPARE(sub->windowTitle(), v->windowTitle());
+
+    QTreeWidgetItem *gga = v->tables().first()->treeEntry();
+    emit v->tree()->itemClicked(gga, 0);
+    QVERIFY(v->windowTitle().endsWith(" - " + gga->text(0)));
+    QCOMPARE(sub->windowTitle(), v->windowTitle());
 }
 
 QTEST_MAIN(TestIntMessages)
