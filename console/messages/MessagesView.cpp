@@ -96,8 +96,6 @@ MessagesView::MessagesView(QWidget *parent)
         table->treeEntry()->setForeground(0, Qt::black);
         table->appendRawLine(line, length);
         acceptedTables |= 1u << t;
-        if (rawBrowser->document() == table->rawDocument())
-            scrollRawPaneToEnd();
     };
 
     connect(messageTree, &QTreeWidget::itemClicked, this, &MessagesView::onTreeItemClicked);
@@ -161,8 +159,14 @@ void MessagesView::feedData(const char *data)
     // Tables copy what changed once per chunk; GSV also changes (cells and count) on lines it does
     // not take.
     for (int t = 0; t < tableList.size(); ++t) {
-        if ((acceptedTables & (1u << t)) || tableList[t]->model().hasChanges() || t == MessageFeed::GSV)
-            tableList[t]->showChanges();
+        MsgViewWidget *table = tableList[t];
+        if (acceptedTables & (1u << t)) {
+            table->closeRawLines();
+            if (rawBrowser->document() == table->rawDocument())
+                scrollRawPaneToEnd();
+        }
+        if ((acceptedTables & (1u << t)) || table->model().hasChanges() || t == MessageFeed::GSV)
+            table->showChanges();
     }
 }
 

@@ -43,16 +43,26 @@ void MsgViewWidget::appendRawLine(const char *line, int length)
 {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
         --length;
-    // Inside an edit block the cursor moves without laying the document out; moving outside one
-    // would lay out all of a hidden table's lines for every line received.
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.setPosition(document->characterCount() - 1);
+    // One edit block holds the lines of a chunk: the document is laid out (and trimmed to RawLines)
+    // once when it closes, and the cursor moves without laying it out.
+    if (!rawLinesOpen) {
+        rawCursor = QTextCursor(document);
+        rawCursor.beginEditBlock();
+        rawLinesOpen = true;
+    }
+    rawCursor.setPosition(document->characterCount() - 1);
     // Each line is one block; the first line fills the document's empty first block.
     if (!document->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(QString::fromLatin1(line, length));
-    cursor.endEditBlock();
+        rawCursor.insertBlock();
+    rawCursor.insertText(QString::fromLatin1(line, length));
+}
+
+void MsgViewWidget::closeRawLines()
+{
+    if (rawLinesOpen) {
+        rawCursor.endEditBlock();
+        rawLinesOpen = false;
+    }
 }
 
 void MsgViewWidget::changeEvent(QEvent *event)

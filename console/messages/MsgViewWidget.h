@@ -1,6 +1,7 @@
 #ifndef MSGVIEWWIDGET_H
 #define MSGVIEWWIDGET_H
 
+#include <QTextCursor>
 #include <QWidget>
 
 class FieldTableDef;
@@ -24,8 +25,10 @@ public:
     QTextDocument *rawDocument() const { return document; }
     MsgTableModel &model() const { return cells; }
 
-    // A line the model took, as received; the document keeps the newest RawLines.
+    // A line the model took, as received; the document keeps the newest RawLines once the lines of
+    // the chunk are closed.
     void appendRawLine(const char *line, int length);
+    void closeRawLines();
     // Copies the model's changed cells into the widget.
     virtual void showChanges() = 0;
 
@@ -36,6 +39,8 @@ protected:
 private:
     QTreeWidgetItem *entry;
     QTextDocument *document;
+    QTextCursor rawCursor;
+    bool rawLinesOpen = false;
     MsgTableModel &cells;
 };
 
