@@ -167,7 +167,7 @@ void TestIntMessages::subWindowNamesTable()
         m_app->findChild<QAction *>("actionMessages_View")->trigger();
     QVERIFY(sub->isVisible());
     MessagesView *v = view();
-    QVERIFY(v->windowTitle().endsWith(" - GSV (GNSS Satellites in View)"));
+    QVERIFY(v->windowTitle().endsWith(" - " + v->tables().at(3)->treeEntry()->text(0)));
     QCOMPARE(sub->windowTitle(), v->windowTitle());
 
     QTreeWidgetItem *gga = v->tables().first()->treeEntry();
