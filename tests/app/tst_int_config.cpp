@@ -235,6 +235,12 @@ void TestIntConfig::pages_data()
                        step("page:CFGNAV;query", "Succeed!", "$CFGNAV,1000,500,3*", "NavRateCombo=500")}
         << QByteArray("$CFGNAV,1000,500,3\r\n$cfgsave\r\n$CFGNAV,1000,1000,3\r\n$RESET,0,h0\r\n$cfgnav\r\n")
         << QStringList();
+    QTest::newRow("clear returns to the defaults")
+        << QStringList() << "CFGSYS"
+        << QStringList{step("click:BD2Check;send", "Succeed", "$CFGSYS,h1"),
+                       step("page:CFGCLR;send", "Clear current configuration success!", "$CFGCLR"),
+                       step("page:CFGSYS;query", "Succeed", "$CFGSYS,h1111*", "BD2Check=1;GALCheck=1")}
+        << QByteArray("$CFGSYS,h1\r\n$cfgclr\r\n$cfgsys\r\n") << QStringList{"^\\$GBGSV >= 2"};
     QTest::newRow("cold reset, then no fix")
         << QStringList{"--ttff-cold", "30"} << "RESET"
         << QStringList{step("click:ColdStartRadio;send", "Reseted", "$RESET,0,hFF")}
@@ -274,7 +280,20 @@ void TestIntConfig::pages_data()
         << QStringList{step("query", noAnswer, "$CFGSYS,h11"),
                        step("click:GLOCheck;send", noAnswer, "$CFGSYS,h111")}
         << QByteArray("$cfgsys\r\n$CFGSYS,h111\r\n") << QStringList();
-    // A whole-line page, an action page and a setting.
+    QTest::newRow("message answer with a field more")
+        << QStringList{"--fault", "CFGMSG:more"} << "CFGMSG"
+        << QStringList{step("index:MsgIDCombo:0;query",
+                            "The returned statement is incomplete, please re-try!", "$CFGMSG,0,,1")}
+        << QByteArray("$CFGMSG,0,0\r\n") << QStringList();
+    // Whole-line pages, action pages and the reset.
+    QTest::newRow("product info refused")
+        << QStringList{"--fault", "PDTINFO:fail"} << "PDTINFO" << QStringList{step("query", "Failed", "")}
+        << QByteArray("$pdtinfo\r\n") << QStringList();
+    QTest::newRow("antenna bad checksum")
+        << QStringList{"--fault", "ANTSTAT:badsum"} << "ANTSTAT"
+        << QStringList{step("query", "The returned antenna status is incomplete,please re-query!",
+                            "$ANTSTAT")}
+        << QByteArray("$antstat\r\n") << QStringList();
     QTest::newRow("product info silent")
         << QStringList{"--fault", "PDTINFO:silent"} << "PDTINFO"
         << QStringList{step("query", noAnswer, "$PDTINFO")} << QByteArray("$pdtinfo\r\n") << QStringList();
@@ -283,6 +302,12 @@ void TestIntConfig::pages_data()
                                                        "Clear current configuration failed,please re-try!",
                                                        "$CFGCLR")}
                                    << QByteArray("$cfgclr\r\n") << QStringList();
+    QTest::newRow("save silent") << QStringList{"--fault", "CFGSAVE:silent"} << "CFGSAVE"
+                                 << QStringList{step("send", noAnswer, "$CFGSAVE")}
+                                 << QByteArray("$cfgsave\r\n") << QStringList();
+    QTest::newRow("reset refused") << QStringList{"--fault", "RESET:fail"} << "RESET"
+                                   << QStringList{step("send", "Failed", "$RESET,0,h0")}
+                                   << QByteArray("$RESET,0,h0\r\n") << QStringList();
     QTest::newRow("reset silent") << QStringList{"--fault", "RESET:silent"} << "RESET"
                                   << QStringList{step("send", noAnswer, "$RESET,0,h0")}
                                   << QByteArray("$RESET,0,h0\r\n") << QStringList();
