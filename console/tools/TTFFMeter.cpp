@@ -407,6 +407,7 @@ void TTFFMeter::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
         refreshPhaseLine();
+        showAgnssState();
     }
     QDialog::changeEvent(event);
 }
@@ -778,6 +779,12 @@ void TTFFMeter::onRXNStateUpdate(int state)
 {
     qDebug() << "RXNState:" << state;
     series->onEphState(state);
+    agnssState = state;
+    showAgnssState();
+}
+
+void TTFFMeter::showAgnssState()
+{
     static const struct {
         int state;
         const char *text;
@@ -794,13 +801,13 @@ void TTFFMeter::onRXNStateUpdate(int state)
         {503, QT_TR_NOOP("Service Unavailable")},
     };
     for (const auto &t : texts) {
-        if (t.state == state) {
+        if (t.state == agnssState) {
             AGNSSInfo->setText(tr(t.text));
             return;
         }
     }
-    if (state >= 300)
-        AGNSSInfo->setText(tr("HTTP %1").arg(state));
+    if (agnssState >= 300)
+        AGNSSInfo->setText(tr("HTTP %1").arg(agnssState));
 }
 
 void TTFFMeter::onExportButton()

@@ -73,6 +73,7 @@ private:
     int systemMask() const;
     void setRunning(bool running);
     void refreshPhaseLine();
+    void showAgnssState();
     void refreshStatistics();
     void releaseOtherPort();
     void applyClient();
@@ -97,6 +98,7 @@ private:
     QCheckBox *AgnssGPSCheck, *AgnssQZSCheck, *AgnssBDSCheck, *AgnssGLOCheck, *AgnssGALCheck;
     QPushButton *ConnectButton, *GetEph, *SaveScriptPathButton, *StartTestButton, *ExportButton;
     QLabel *AGNSSInfo, *PhaseLabel, *StatsLabel;
+    int agnssState = 0; // the assistance service's last state, shown in AGNSSInfo
     QLabel *resetModeLabel, *testNumLabel, *perTestLabel, *urlLabel, *modelLabel, *deviceLabel, *userLabel,
         *passwordLabel, *extractLabel, *lonLabel, *latLabel, *statusLabel, *meanLabel;
     QProgressBar *ProgressBar;

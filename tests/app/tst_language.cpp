@@ -330,6 +330,8 @@ void TestLanguage::everyWindowInTheChosenLanguage()
     // Status texts shown before a switch follow it too.
     m_app->findChild<MessagesView *>()->feedData("$SNRSTAT,3,3,3,2*00\r\n");
     QVERIFY(m_app->findChild<QLabel *>("INSStatusInstruction")->text().size() > 2);
+    QVERIFY(QMetaObject::invokeMethod(m_app->findChild<QWidget *>("TTFFMeter"), "onRXNStateUpdate",
+                                      Q_ARG(int, 5)));
     if (switchLive)
         QMetaObject::invokeMethod(m_app, "onChangeLanguage", Q_ARG(int, 0));
     // Every window the console opens: the sub-windows, the tool windows and the About box.
