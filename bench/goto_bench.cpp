@@ -61,19 +61,31 @@ int main(int argc, char **argv)
     if (order.empty())
         return 2;
 
-    std::vector<double> ms;
-    for (qint64 n : order) {
+    auto jump = [&](qint64 n) {
         QElapsedTimer clock;
         clock.start();
         if (!reader.cacheBlockOfEntry(n - 1))
-            return 1;
+            return -1.0;
         const qint64 s = std::max<qint64>(n - 301, 0);
         window.setWindow(s, n - 1);
         if (!window.load(s, n))
+            return -1.0;
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    // The first read of a replay allocates the 20 MiB block cache, whatever it is; it is timed
+    // apart from the jumps.
+    const double first = jump(targets.back());
+    if (first < 0)
+        return 1;
+    std::vector<double> ms;
+    for (qint64 n : order) {
+        const double t = jump(n);
+        if (t < 0)
             return 1;
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        ms.push_back(t);
     }
     std::sort(ms.begin(), ms.end());
+    std::printf("first jump (allocates the block cache): %.2f ms\n", first);
     std::printf("%zu jumps over %lld epochs: median %.2f ms, max %.2f ms\n", ms.size(), (long long)epochs,
                 ms[ms.size() / 2], ms.back());
     return 0;

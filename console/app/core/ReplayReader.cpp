@@ -2,7 +2,10 @@
 
 #include "EpochIndexer.h"
 
+#include <cerrno>
 #include <cstring>
+
+#include <sys/mman.h>
 
 namespace
 {
@@ -45,19 +48,34 @@ void ReplayReader::dropCache(bool release)
     cached = 0;
     cachedBytes = 0;
     if (release)
-        blockCache = QByteArray();
+        blockCache.reset();
+}
+
+bool ReplayReader::allocateCache()
+{
+    // Aligned to and advised as huge pages where the system has them: the first block read then
+    // faults in ten pages instead of five thousand, which took longer than the read itself.
+    constexpr size_t HugePage = 2 << 20;
+    void *p = nullptr;
+    if (posix_memalign(&p, HugePage, size_t(BlockSize)) != 0)
+        return false;
+#ifdef MADV_HUGEPAGE
+    madvise(p, size_t(BlockSize), MADV_HUGEPAGE);
+#endif
+    blockCache.reset(static_cast<char *>(p));
+    return true;
 }
 
 bool ReplayReader::loadBlock(qint64 block, qint64 needed)
 {
     if (cached != block || cachedBytes < needed) {
         cached = 0;
-        if (blockCache.size() != BlockSize)
-            blockCache.resize(int(BlockSize));
+        if (!blockCache && !allocateCache())
+            return fail(QStringLiteral("read file"), QStringLiteral("error:%1").arg(std::strerror(ENOMEM)));
         const qint64 start = (block - 1) * BlockSize;
         qint64 got = -1;
         if (file.seek(start))
-            got = file.read(blockCache.data(), BlockSize);
+            got = file.read(blockCache.get(), BlockSize);
         if (got < 0)
             return fail(QStringLiteral("read file"), QStringLiteral("error:%1").arg(file.errorString()));
         cached = block;
@@ -101,7 +119,7 @@ bool ReplayReader::readEpoch(qint64 k, QByteArray &text)
             text.clear();
             return false;
         }
-        text.append(blockCache.constData() + a, int(b - a));
+        text.append(blockCache.get() + a, int(b - a));
     }
     return true;
 }

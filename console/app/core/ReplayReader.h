@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 // Reads the epochs of an indexed log through a cache of one block. An epoch may span any number
@@ -41,13 +43,18 @@ public:
     QString errorText() const { return lastText; }
 
 private:
+    bool allocateCache();
     bool loadBlock(qint64 block, qint64 needed);
     bool fail(const QString &title, const QString &text);
 
+    struct FreeBlock {
+        void operator()(char *p) const { std::free(p); }
+    };
+
     const std::vector<qint64> &index;
     QFile file;
-    QByteArray blockCache;
-    qint64 cached = 0; // block number in blockCache, 0 for none
+    std::unique_ptr<char, FreeBlock> blockCache; // BlockSize bytes once allocated
+    qint64 cached = 0;                           // block number in blockCache, 0 for none
     qint64 cachedBytes = 0;
     qint64 size = 0;
     QString lastTitle;
