@@ -3,6 +3,7 @@
 #include "CampaignClock.h"
 #include "RXNAgnss.h"
 #include "SecretStore.h"
+#include "SerialLink.h"
 #include "TTFFCampaign.h"
 #include "WindowProtocol.h"
 
@@ -25,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -80,7 +80,7 @@ QString phaseText(TTFFCampaign::Phase phase)
 TTFFMeter::TTFFMeter(QSettings *settings, QWidget *parent)
     : QDialog(parent), settings(settings), clock(new SystemCampaignClock(this)), series(nullptr),
       client(new RXNAgnss(this)), secrets(new SecretStore(QStringLiteral("Nivaro"), this)),
-      phaseTimer(new QTimer(this))
+      otherPort(new SerialLink(this)), phaseTimer(new QTimer(this))
 {
     setObjectName("TTFFMeter");
     series = new TTFFCampaign(clock, this);
@@ -107,11 +107,12 @@ TTFFMeter::TTFFMeter(QSettings *settings, QWidget *parent)
 
     connect(series, &TTFFCampaign::sendCommand, this,
             [this](const QString &text) { emit sendCommand(text); });
-    connect(series, &TTFFCampaign::sendOtherPort, this, [this](const QByteArray &bytes) {
-        if (otherPort && otherPort->isOpen()) {
-            otherPort->write(bytes);
-            otherPort->flush();
-        }
+    connect(series, &TTFFCampaign::sendOtherPort, otherPort, &SerialLink::writeBytes);
+    // Data arriving on the second port is read by the link and dropped: nothing takes its blocks.
+    connect(otherPort, &SerialLink::deviceLost, this, [this](const QString &reason) {
+        qDebug() << "second serial port lost:" << reason;
+        releaseOtherPort();
+        series->portLost();
     });
     connect(series, &TTFFCampaign::buildConnect, this, &TTFFMeter::sendBuildConnect);
     connect(series, &TTFFCampaign::fetchRequested, this, [this](int mask) {
@@ -379,7 +380,7 @@ void TTFFMeter::retranslateUi()
     PortGroupBox->setTitle(tr("Select Transport Serial Port"));
     NewPortRadioBtn->setText(tr("Other serial ports"));
     MainPortRadioBtn->setText(tr("Main interface"));
-    ConnectButton->setText(otherPort && otherPort->isOpen() ? tr("disconnect") : tr("Connect"));
+    ConnectButton->setText(otherPort->isOpen() ? tr("disconnect") : tr("Connect"));
     NetGroupBox->setTitle(tr("Network Configuration"));
     urlLabel->setText(tr("URL:"));
     modelLabel->setText(tr("mId:"));
@@ -511,7 +512,7 @@ void TTFFMeter::refreshPortList()
     const int index = PortComboBox->findText(shown, Qt::MatchExactly);
     if (index >= 0)
         PortComboBox->setCurrentIndex(index);
-    else if (!shown.isEmpty() && otherPort)
+    else if (!shown.isEmpty() && otherPort->isOpen())
         PortComboBox->setEditText(shown); // a typed device path stays
     else
         PortComboBox->setCurrentIndex(PortComboBox->count() ? 0 : -1);
@@ -617,7 +618,7 @@ void TTFFMeter::onStartTestButton()
     p.password = PasswordEdit->text();
     p.systemMask = systemMask();
     p.useOtherPort = NewPortRadioBtn->isChecked();
-    p.otherPortConnected = otherPort && otherPort->isOpen();
+    p.otherPortConnected = otherPort->isOpen();
     p.scriptDir = ScriptFilePathEdit->text();
     if (!p.aloneMode)
         applyClient();
@@ -686,21 +687,14 @@ void TTFFMeter::onTransitPortRadio()
     const bool newPort = NewPortRadioBtn->isChecked();
     if (!newPort)
         releaseOtherPort();
-    PortComboBox->setEnabled(newPort && !otherPort);
-    BaudComboBox->setEnabled(newPort && !otherPort);
+    PortComboBox->setEnabled(newPort && !otherPort->isOpen());
+    BaudComboBox->setEnabled(newPort && !otherPort->isOpen());
     ConnectButton->setEnabled(newPort);
 }
 
 void TTFFMeter::releaseOtherPort()
 {
-    if (!otherPort)
-        return;
-    QSerialPort *port = otherPort;
-    otherPort = nullptr;
-    port->disconnect(this);
-    if (port->isOpen())
-        port->close();
-    port->deleteLater();
+    otherPort->close();
     PortComboBox->setEnabled(true);
     BaudComboBox->setEnabled(true);
     ConnectButton->setText(tr("connect"));
@@ -708,46 +702,24 @@ void TTFFMeter::releaseOtherPort()
 
 void TTFFMeter::onConnectNewPort()
 {
-    if (otherPort) {
+    if (otherPort->isOpen()) {
         releaseOtherPort();
         return;
     }
-    otherPort = new QSerialPort(this);
-    const QString name = PortComboBox->currentText();
-    otherPort->setPortName(name); // a device path is taken as it is
-    connect(otherPort, &QSerialPort::readyRead, this, &TTFFMeter::onReadNewPortData);
-    connect(otherPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // A vanished device reports its error again and again while open: close it once.
-        if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
-            return;
-        qDebug() << "second serial port lost";
-        releaseOtherPort();
-        series->portLost();
-    });
-    if (!otherPort->open(QIODevice::ReadWrite)) {
+    // A port that failed to open leaves nothing behind: the next click tries again.
+    const QString name = PortComboBox->currentText(); // a device path is taken as it is
+    bool ok = false;
+    const int baud = BaudComboBox->currentText().toInt(&ok);
+    if (!otherPort->open(name, ok ? baud : 115200)) {
         warn(tr("open serial port"), tr("Can't open serial port!"));
         ConnectButton->setText(tr("connect"));
         return;
     }
-    bool ok = false;
-    const int baud = BaudComboBox->currentText().toInt(&ok);
-    otherPort->setBaudRate(ok ? baud : 115200);
-    otherPort->setDataBits(QSerialPort::Data8);
-    otherPort->setParity(QSerialPort::NoParity);
-    otherPort->setStopBits(QSerialPort::OneStop);
-    otherPort->setFlowControl(QSerialPort::NoFlowControl);
-    otherPort->clearError();
     PortComboBox->setEnabled(false);
     BaudComboBox->setEnabled(false);
     ConnectButton->setText(tr("disconnect"));
     settings->setValue(QStringLiteral("TTFFMeterInfo/PortName"), name);
     settings->setValue(QStringLiteral("TTFFMeterInfo/BaudRate"), BaudComboBox->currentText());
-}
-
-void TTFFMeter::onReadNewPortData()
-{
-    if (otherPort)
-        otherPort->readAll();
 }
 
 void TTFFMeter::onNMEAReceived()

@@ -11,12 +11,12 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QSerialPort;
 class QSettings;
 class QTableWidget;
 class QTimer;
 class RXNAgnss;
 class SecretStore;
+class SerialLink;
 class TTFFCampaign;
 
 // Time-to-first-fix test tool. Sub-window id 10. The series itself runs in TTFFCampaign; this
@@ -52,7 +52,6 @@ public slots:
     void onTransitPortRadio();
     void onNMEAReceived();
     void onConnectNewPort();
-    void onReadNewPortData();
     void onRTCMReady(QByteArray data);
     void onRXNStateUpdate(int state);
     void onGetEph();
@@ -84,7 +83,7 @@ private:
     TTFFCampaign *series;
     RXNAgnss *client;
     SecretStore *secrets;
-    QSerialPort *otherPort = nullptr;
+    SerialLink *otherPort; // the second port, open while connected
     QTimer *phaseTimer;
 
     QGroupBox *ParaGroupBox, *TestModeGroupBox, *AssitGroupBox, *PortGroupBox, *NetGroupBox, *RefPosGroupBox,

@@ -1,6 +1,9 @@
+#include "PtyPair.h"
 #include "TTFFCampaign.h"
 #include "TTFFMeter.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -145,6 +148,61 @@ private slots:
         QFile log(m.campaign()->scriptLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().endsWith("serial port closed\r\n"));
+    }
+
+    // Assistant mode through a second port: the reset goes out there; unplugging it ends the series
+    // like the main link; a port that cannot be opened is tried again on the next click.
+    void secondPort()
+    {
+        PtyPair pty;
+        if (!pty.start())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("c.ini"), QSettings::IniFormat);
+        TTFFMeter m(&settings);
+        QStringList mainSent;
+        connect(&m, &TTFFMeter::sendCommand, [&](const QString &t) { mainSent << t; });
+        emit m.sendComState(true);
+        child<QRadioButton>(m, "AssitRadioBtn")->click();
+        child<QRadioButton>(m, "NewPortRadioBtn")->click();
+        auto *port = child<QComboBox>(m, "PortComboBox");
+        auto *button = child<QPushButton>(m, "ConnectButton");
+        port->setEditText(pty.linkPath());
+        button->click();
+        QCOMPARE(takeWarnings(m), QStringList());
+        QCOMPARE(button->text(), QString("disconnect"));
+        QVERIFY(!port->isEnabled());
+        QCOMPARE(settings.value("TTFFMeterInfo/PortName").toString(), pty.linkPath());
+        pty.peer()->write(QByteArray(3000, 'x')); // the receiver's output there is dropped
+
+        for (const char *name :
+             {"IPAddressEdit", "ModelIDEdit", "DeviceIDEdit", "UserNameEdit", "PasswordEdit"})
+            child<QLineEdit>(m, name)->setText("x");
+        for (QCheckBox *box : m.findChildren<QCheckBox *>())
+            box->setChecked(false); // no systems: no fetch
+        child<QLineEdit>(m, "TestNumEdit")->setText("2");
+        child<QLineEdit>(m, "PerTestTimeEdit")->setText("30");
+        child<QLineEdit>(m, "ScriptFilePathEdit")->setText(dir.path());
+        child<QPushButton>(m, "StartTestButton")->click();
+        QCOMPARE(takeWarnings(m), QStringList());
+        QVERIFY(m.campaign()->isRunning());
+        QCOMPARE(pty.readPeer(14, 10000, 100), QByteArray("$RESET,0,hFF\r\n"));
+        QVERIFY(mainSent.isEmpty());
+
+        QVERIFY(pty.unplug());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.campaign()->isRunning(), 10000);
+        QCOMPARE(button->text(), QString("connect"));
+        QVERIFY(port->isEnabled());
+        QFile log(m.campaign()->scriptLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().endsWith("serial port closed\r\n"));
+
+        port->setEditText(dir.filePath("no-such-port"));
+        for (int click = 0; click < 2; ++click) {
+            button->click();
+            QCOMPARE(takeWarnings(m), QStringList{"open serial port: Can't open serial port!"});
+            QCOMPARE(button->text(), QString("connect"));
+        }
     }
 
     void assistanceStates_data()

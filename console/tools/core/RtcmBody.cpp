@@ -1,6 +1,6 @@
 #include "RtcmBody.h"
 
-#include "Crc24q.h"
+#include "RtcmScanner.h"
 
 bool isRtcm3Body(const QByteArray &body)
 {
@@ -15,11 +15,7 @@ bool isRtcm3Body(const QByteArray &body)
             return false;
         const int length = ((d[i + 1] & 0x03) << 8) | d[i + 2];
         const int total = 3 + length + 3;
-        if (n - i < total)
-            return false;
-        const quint32 crc =
-            (quint32(d[i + total - 3]) << 16) | (quint32(d[i + total - 2]) << 8) | d[i + total - 1];
-        if (crc24q(d + i, 3 + length) != crc)
+        if (n - i < total || !RtcmScanner::frameValid(d + i, total))
             return false;
         i += total;
         ++frames;

@@ -2,6 +2,7 @@
 
 #include "CampaignClock.h"
 #include "ReceiverState.h"
+#include "Wgs84.h"
 
 #include <QDebug>
 #include <QDir>
@@ -13,31 +14,6 @@ namespace
 {
 
 const QString DashLine = QString(61, QLatin1Char('-')) + QStringLiteral("\r\n");
-
-// Offsets of a point from a reference, both at height h, in the reference's east-north-up frame
-// on the WGS-84 ellipsoid.
-void enuOffsets(double lat, double lon, double refLat, double refLon, double h, double enu[3])
-{
-    constexpr double a = 6378137.0;
-    constexpr double e2 = 0.0066943799901413165;
-    constexpr double deg = M_PI / 180.0;
-    auto ecef = [&](double la, double lo, double out[3]) {
-        const double sl = std::sin(la * deg), cl = std::cos(la * deg);
-        const double n = a / std::sqrt(1.0 - e2 * sl * sl);
-        out[0] = (n + h) * cl * std::cos(lo * deg);
-        out[1] = (n + h) * cl * std::sin(lo * deg);
-        out[2] = (n * (1.0 - e2) + h) * sl;
-    };
-    double p[3], r[3];
-    ecef(lat, lon, p);
-    ecef(refLat, refLon, r);
-    const double dx = p[0] - r[0], dy = p[1] - r[1], dz = p[2] - r[2];
-    const double sl = std::sin(refLat * deg), cl = std::cos(refLat * deg);
-    const double so = std::sin(refLon * deg), co = std::cos(refLon * deg);
-    enu[0] = -so * dx + co * dy;
-    enu[1] = -sl * co * dx - sl * so * dy + cl * dz;
-    enu[2] = cl * co * dx + cl * so * dy + sl * dz;
-}
 
 double signedDegrees(double value, quint8 hemisphere)
 {
@@ -485,11 +461,12 @@ void TTFFCampaign::onNMEAReceived()
     emit resultRow(index - 1, ttffText, rateText());
     writeLog(QStringLiteral("TTFF:") + ttffText + QStringLiteral("s, succeed rate:") + rateText() +
              QStringLiteral(", Mean TTFF:") + mean + QStringLiteral("s\r\n"));
-    const double height = e.gga.altitude + e.gga.geoidSeparation;
-    double enu[3];
-    enuOffsets(lat, lon, meanLat, meanLon, std::isfinite(height) ? height : 0.0, enu);
-    qDebug() << "TTFF fix offset e" << enu[0] << "n" << enu[1] << "u" << enu[2] << "hor"
-             << std::hypot(enu[0], enu[1]);
+    // Both points at the fix's height (an unset part counts 0).
+    const double height = (e.gga.altitude == UnsetDouble ? 0.0 : e.gga.altitude) +
+                          (e.gga.geoidSeparation == UnsetDouble ? 0.0 : e.gga.geoidSeparation);
+    const Wgs84::Enu enu = Wgs84::EnuFrame(meanLat, meanLon, height).offset(Wgs84::toEcef(lat, lon, height));
+    qDebug() << "TTFF fix offset e" << enu.east << "n" << enu.north << "u" << enu.up << "hor"
+             << std::hypot(enu.east, enu.north);
     addSample(true, ttff / 1000.0);
 
     // The cycle ends once whole seconds since the clock start exceed the timeout, fixes or not.
