@@ -5,6 +5,7 @@
 #include "ReceiverState.h"
 #include "SettingsCheck.h"
 #include "SimProcess.h"
+#include "TTFFCampaign.h"
 #include "TTFFMeter.h"
 #include "TextRouter.h"
 
@@ -16,8 +17,12 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -38,6 +43,7 @@ private slots:
     void commandFunnel_data();
     void commandFunnel();
     void simulatorGoneClosesConnection();
+    void ttffSeriesFromWindow();
 
 private:
     QByteArray waitRecorded(int minSize, int timeoutMs = 5000) const;
@@ -233,6 +239,45 @@ void TestIntConsole::simulatorGoneClosesConnection()
     QCOMPARE(portState.count(), 1);
     // The status bar says it plainly once the message is gone.
     QCOMPARE(app->statusField(1)->text(), QString("Disconnect"));
+}
+
+// A TTFF series started from the console's own window on the simulator: each TTFF lies within
+// [S - 0.5 s, S + 2 s] of the simulator's own no-fix time S for that restart.
+void TestIntConsole::ttffSeriesFromWindow()
+{
+    QVERIFY(m_sim.start(QStringLiteral(NIVARO_SIM_PATH),
+                        {"--ttff-cold", "3", "--ttff-jitter", "1", "--seed", "7"}));
+    bvApp *app = connectedWindow();
+    QVERIFY(app);
+    auto *meter = app->findChild<TTFFMeter *>();
+    QVERIFY(meter);
+    QTemporaryDir dir;
+    meter->findChild<QLineEdit *>("TestNumEdit")->setText("2");
+    meter->findChild<QLineEdit *>("PerTestTimeEdit")->setText("8");
+    meter->findChild<QLineEdit *>("ScriptFilePathEdit")->setText(dir.path());
+    meter->findChild<QPushButton *>("StartTestButton")->click();
+    QVERIFY(meter->campaign()->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!meter->campaign()->isRunning(), 90000);
+
+    QList<double> spans;
+    QRegularExpression re(QStringLiteral("restart \\(cold\\), no fix for ([0-9.]+) s"));
+    auto it = re.globalMatch(QString::fromLocal8Bit(m_sim.process()->readAllStandardError()));
+    while (it.hasNext())
+        spans << it.next().captured(1).toDouble();
+    QCOMPARE(spans.size(), 2);
+    auto *table = meter->findChild<QTableWidget *>("ResultTableWidget");
+    for (int i = 0; i < 2; ++i) {
+        const QTableWidgetItem *item = table->item(i, 0);
+        QVERIFY(item);
+        const double ttff = item->text().toDouble();
+        QVERIFY2(ttff >= spans[i] - 0.5 && ttff <= spans[i] + 2.0,
+                 qPrintable(QStringLiteral("test %1: %2 s for %3 s").arg(i + 1).arg(ttff).arg(spans[i])));
+    }
+    QCOMPARE(table->item(1, 1)->text(), QString("100.00%"));
+    QCOMPARE(m_sim.recorded(), QByteArray("$RESET,0,hFF\r\n$RESET,0,hFF\r\n"));
+    QFile log(meter->campaign()->scriptLogPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().endsWith("Finished test!\r\n"));
 }
 
 QTEST_MAIN(TestIntConsole)
