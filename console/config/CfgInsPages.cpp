@@ -120,6 +120,9 @@ CFGRotatWidget::CFGRotatWidget(QWidget *parent, const QString &itemText, QTreeWi
     AngleModeCombo = new QComboBox(group);
     AngleModeCombo->setObjectName("AngleModeCombo");
     AngleModeCombo->addItems({"", "", ""});
+    // Its long item texts would widen the page past the window; the open list still shows them.
+    AngleModeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    AngleModeCombo->setMinimumContentsLength(24);
     grid->addWidget(modeLabel, 3, 0);
     grid->addWidget(AngleModeCombo, 3, 1);
     picture = new QLabel(group);

@@ -15,6 +15,19 @@ ScrollArea::ScrollArea(QWidget *parent) : QScrollArea(parent), stackedWidget(new
 {
     setWidgetResizable(true);
     setWidget(stackedWidget);
+    connect(stackedWidget, &QStackedWidget::currentChanged, this, &ScrollArea::fitToCurrentPage);
+}
+
+// A stack takes the size of its largest page, so every page scrolled sideways as far as the widest
+// one and the Send button of a narrow page sat out of sight.
+void ScrollArea::fitToCurrentPage()
+{
+    for (int i = 0; i < stackedWidget->count(); ++i) {
+        const QSizePolicy::Policy p =
+            i == stackedWidget->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        stackedWidget->widget(i)->setSizePolicy(p, p);
+    }
+    stackedWidget->updateGeometry();
 }
 
 ConfigurationView::ConfigurationView(QWidget *parent) : QSplitter(Qt::Horizontal, parent)
@@ -43,6 +56,7 @@ ConfigurationView::ConfigurationView(QWidget *parent) : QSplitter(Qt::Horizontal
         connect(page, &CfgBaseWidget::sendCommand, this, &ConfigurationView::onSendCmd);
     }
     pageArea->stackedWidget->setCurrentIndex(0);
+    pageArea->fitToCurrentPage();
     addWidget(tree);
     addWidget(pageArea);
     setStretchFactor(0, 32);

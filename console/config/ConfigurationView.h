@@ -16,6 +16,9 @@ class ScrollArea : public QScrollArea
 public:
     explicit ScrollArea(QWidget *parent = nullptr);
     QStackedWidget *stackedWidget;
+
+    // Only the shown page sets the size the area scrolls over.
+    void fitToCurrentPage();
 };
 
 // Query and set the receiver through command sentences: a tree of keywords on

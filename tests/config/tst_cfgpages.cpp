@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ private slots:
     void answers_data();
     void answers();
     void pageChangeEndsRequest();
+    void sendButtonInSight();
     void hiddenWindowEndsRequest();
     void silenceEndsRequest();
     void customCommands_data();
@@ -314,6 +316,24 @@ void TestCfgPages::pageChangeEndsRequest()
     view.dispatchReceivedText((sum("CFGNAV,1000,200,1") + "\r\n").toLatin1().constData());
     QCOMPARE(lineOf(nav), QString("$CFGNAV,1000,1000,3"));
     QCOMPARE(statusOf(nav), QString());
+}
+
+// Each page is laid out for its own width: a page narrower than the widest one keeps its Send
+// button in sight without scrolling sideways.
+void TestCfgPages::sendButtonInSight()
+{
+    ConfigurationView view;
+    view.resize(900, 520);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *area = view.findChild<QScrollArea *>("ScrollArea");
+    QVERIFY(area);
+    for (const char *keyword : {"CFGPRT", "CFGNMEA", "CFGROTAT", "CFGSYS", "CFGNAV", "CFGINS"}) {
+        CfgBaseWidget *page = openPage(view, keyword);
+        auto *send = page->findChild<QAbstractButton *>("SendButton");
+        QTRY_VERIFY2(send->mapTo(area->viewport(), QPoint(send->width(), 0)).x() <= area->viewport()->width(),
+                     keyword);
+    }
 }
 
 void TestCfgPages::hiddenWindowEndsRequest()
