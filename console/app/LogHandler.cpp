@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,10 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTextCodec>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -25,6 +30,19 @@ QTextCodec *logCodec()
     // Looked up once; the process-wide locale codec is left alone (it also encodes file names).
     static QTextCodec *const codec = QTextCodec::codecForName("GB18030");
     return codec;
+}
+
+// The encoded name, kept once the application exists (its folder decides where the log is).
+// Called under the log mutex.
+QByteArray logFilePath()
+{
+    static QByteArray kept;
+    if (!kept.isEmpty())
+        return kept;
+    const QByteArray path = QFile::encodeName(logFileName());
+    if (QCoreApplication::instance())
+        kept = path;
+    return path;
 }
 
 } // namespace
@@ -67,19 +85,34 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 {
     Q_UNUSED(context)
     const QString line = formatLogLine(type, QDateTime::currentDateTime(), text);
-    QMutexLocker lock(&logMutex());
-    // Encoded at once and written unbuffered: one open, one write, one close per line, without
-    // a text stream and its codec state built for every message.
+    // GB18030 keeps ASCII as it is; only other text needs the codec.
+    bool ascii = true;
+    for (const QChar c : line)
+        ascii = ascii && c.unicode() < 0x80;
     QTextCodec *codec = logCodec();
-    const QByteArray bytes = codec ? codec->fromUnicode(line) : line.toLocal8Bit();
-    QFile file(logFileName());
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
-    if (!file.open(mode)) {
+    const QByteArray bytes = ascii ? line.toLatin1() : codec ? codec->fromUnicode(line) : line.toLocal8Bit();
+    QMutexLocker lock(&logMutex());
+    // One open, one appending write, one close per line: the file stays closed between messages,
+    // and a log removed or moved meanwhile is simply started afresh.
+    const QByteArray path = logFilePath();
+    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ENOENT) {
         // The per-user folder of a first start does not exist yet.
-        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(mode))
+        if (!QDir().mkpath(QFileInfo(QFile::decodeName(path)).absolutePath()))
             return;
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     }
-    file.write(bytes);
+    if (fd < 0)
+        return;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
 }
 
 void installLogHandler()

@@ -7,7 +7,7 @@
 
 // The diagnostic log "nivaro.log" in the working directory. Every message of every thread is
 // appended as one line, "(yy-MM-dd hh:mm:ss.zzz) D: text\r\n", encoded as GB18030; the file is
-// opened and closed for each message under one process-wide mutex.
+// opened, written with one append and closed for each message under one process-wide mutex.
 
 // The log's file name: "nivaro.log" in the working directory when run from a build tree; installed,
 // in the per-user data folder, since a desktop start runs in the home folder.

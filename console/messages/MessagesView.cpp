@@ -57,6 +57,7 @@ MessagesView::MessagesView(QWidget *parent)
     rawBrowser->setLineWrapMode(QTextEdit::NoWrap);
     inner->addWidget(scrollArea);
     inner->addWidget(rawBrowser);
+    rawBrowser->installEventFilter(this);
     inner->setStretchFactor(0, 1);
     addWidget(messageTree);
     addWidget(inner);
@@ -160,14 +161,33 @@ void MessagesView::feedData(const char *data)
     // not take.
     for (int t = 0; t < tableList.size(); ++t) {
         MsgViewWidget *table = tableList[t];
-        if (acceptedTables & (1u << t)) {
-            table->closeRawLines();
-            if (rawBrowser->document() == table->rawDocument())
-                scrollRawPaneToEnd();
-        }
         if ((acceptedTables & (1u << t)) || table->model().hasChanges() || t == MessageFeed::GSV)
             table->showChanges();
     }
+    // The shown table's new raw lines reach the pane once per chunk, and only while it can be seen
+    // (the pane starts collapsed); showing or opening it brings them in.
+    const int shown =
+        tableList.indexOf(qobject_cast<MsgViewWidget *>(scrollArea->stackedWidget()->currentWidget()));
+    if (shown >= 0 && (acceptedTables & (1u << shown)) && !rawBrowser->visibleRegion().isEmpty())
+        showRawLines();
+}
+
+void MessagesView::showRawLines()
+{
+    auto *table = qobject_cast<MsgViewWidget *>(scrollArea->stackedWidget()->currentWidget());
+    if (!table)
+        return;
+    // Only new lines move the pane; a resize alone leaves it where the user put it.
+    const int revision = rawBrowser->document()->revision();
+    if (table->rawDocument()->revision() != revision)
+        scrollRawPaneToEnd();
+}
+
+bool MessagesView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == rawBrowser && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        showRawLines();
+    return QSplitter::eventFilter(watched, event);
 }
 
 void MessagesView::scrollRawPaneToEnd()

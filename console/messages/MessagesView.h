@@ -44,10 +44,12 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void initialise();
     void scrollRawPaneToEnd();
+    void showRawLines();
 
     QSplitter *inner;
     QTreeWidget *messageTree;

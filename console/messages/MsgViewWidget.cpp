@@ -43,26 +43,31 @@ void MsgViewWidget::appendRawLine(const char *line, int length)
 {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
         --length;
-    // One edit block holds the lines of a chunk: the document is laid out (and trimmed to RawLines)
-    // once when it closes, and the cursor moves without laying it out.
-    if (!rawLinesOpen) {
-        rawCursor = QTextCursor(document);
-        rawCursor.beginEditBlock();
-        rawLinesOpen = true;
-    }
-    rawCursor.setPosition(document->characterCount() - 1);
-    // Each line is one block; the first line fills the document's empty first block.
-    if (!document->isEmpty())
-        rawCursor.insertBlock();
-    rawCursor.insertText(QString::fromLatin1(line, length));
+    pendingLines.append(QString::fromLatin1(line, length));
+    if (pendingLines.size() > RawLines)
+        pendingLines.removeFirst();
 }
 
-void MsgViewWidget::closeRawLines()
+QTextDocument *MsgViewWidget::rawDocument()
 {
-    if (rawLinesOpen) {
-        rawCursor.endEditBlock();
-        rawLinesOpen = false;
+    if (pendingLines.isEmpty())
+        return document;
+    // A full set of new lines replaces every older one.
+    if (pendingLines.size() == RawLines)
+        document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    for (const QString &line : qAsConst(pendingLines)) {
+        // Each line is one block; the first line fills the document's empty first block.
+        if (!document->isEmpty())
+            cursor.insertBlock();
+        cursor.insertText(line);
     }
+    // The document's block ceiling drops the oldest lines once, at the end of the edit.
+    cursor.endEditBlock();
+    pendingLines.clear();
+    return document;
 }
 
 void MsgViewWidget::changeEvent(QEvent *event)
@@ -91,9 +96,10 @@ void FieldTable::setUpForm(QTableWidget *table, const FieldTableDef &def)
     table->setRowCount(def.rowCount);
     QFont bold;
     bold.setWeight(75);
+    const char *const titles[4] = {"Parameter", "Value", "Unit", "Description"};
     const Qt::Alignment aligns[4] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft};
     for (int c = 0; c < 4; ++c) {
-        auto *header = new QTableWidgetItem;
+        auto *header = new QTableWidgetItem(QString::fromLatin1(titles[c]));
         header->setFont(bold);
         header->setTextAlignment(aligns[c] | Qt::AlignVCenter);
         table->setHorizontalHeaderItem(c, header);
@@ -117,10 +123,6 @@ void FieldTable::setUpForm(QTableWidget *table, const FieldTableDef &def)
 
 void FieldTable::translateRows(QTableWidget *table, const FieldTableDef &def)
 {
-    static const char *const titles[4] = {QT_TR_NOOP("Parameter"), QT_TR_NOOP("Value"), QT_TR_NOOP("Unit"),
-                                          QT_TR_NOOP("Description")};
-    for (int c = 0; c < 4; ++c)
-        table->horizontalHeaderItem(c)->setText(tr(titles[c]));
     for (int r = 0; r < def.rowCount; ++r) {
         table->item(r, 0)->setText(QCoreApplication::translate(def.className, def.rows[r].parameter));
         const char *d = def.rows[r].description;

@@ -1,7 +1,7 @@
 #ifndef MSGVIEWWIDGET_H
 #define MSGVIEWWIDGET_H
 
-#include <QTextCursor>
+#include <QStringList>
 #include <QWidget>
 
 class FieldTableDef;
@@ -12,6 +12,8 @@ class QTreeWidgetItem;
 
 // Base of the message tables: owns its tree entry and the document of its newest 512 raw lines, and
 // shows the cells of its model, which the messages view feeds. Widgets only copy model cells.
+// Raw lines reach the document when it is asked for, in one edit: a document laid out for the raw
+// pane would otherwise be laid out again for every line, shown or not.
 class MsgViewWidget : public QWidget
 {
     Q_OBJECT
@@ -22,13 +24,12 @@ public:
     ~MsgViewWidget() override;
 
     QTreeWidgetItem *treeEntry() const { return entry; }
-    QTextDocument *rawDocument() const { return document; }
+    // The document of the newest RawLines raw lines, brought up to date.
+    QTextDocument *rawDocument();
     MsgTableModel &model() const { return cells; }
 
-    // A line the model took, as received; the document keeps the newest RawLines once the lines of
-    // the chunk are closed.
+    // A line the model took, as received.
     void appendRawLine(const char *line, int length);
-    void closeRawLines();
     // Copies the model's changed cells into the widget.
     virtual void showChanges() = 0;
 
@@ -39,8 +40,7 @@ protected:
 private:
     QTreeWidgetItem *entry;
     QTextDocument *document;
-    QTextCursor rawCursor;
-    bool rawLinesOpen = false;
+    QStringList pendingLines; // not yet in the document, at most RawLines
     MsgTableModel &cells;
 };
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -88,6 +89,39 @@ private slots:
             v.feedData(nmeaLine("GPGGA," + QByteArray::number(i) + ",,,,,0,,,,,,,,").constData());
         QCOMPARE(v.tables()[MessageFeed::GGA]->rawDocument()->blockCount(), 512);
         QVERIFY(v.tables()[MessageFeed::GGA]->rawDocument()->lastBlock().text().startsWith("$GPGGA,599,"));
+    }
+
+    void rawPaneWhileHiddenAndShown()
+    {
+        MessagesView v;
+        v.resize(800, 400);
+        v.innerSplitter()->setSizes({200, 200});
+        click(v, entry(v, MessageFeed::GGA));
+        QByteArray lines[3];
+        for (int i = 0; i < 3; ++i)
+            lines[i] = nmeaLine("GPGGA," + QByteArray::number(i) + ",,,,,0,,,,,,,,");
+        v.feedData(lines[0].constData());
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.rawPane()->toPlainText(), QString::fromLatin1(lines[0].trimmed()));
+        for (int i = 0; i < 40; ++i)
+            v.feedData(lines[1].constData());
+        v.feedData(lines[2].constData());
+        QCOMPARE(v.rawPane()->document()->blockCount(), 42);
+        QCOMPARE(v.rawPane()->document()->lastBlock().text(), QString::fromLatin1(lines[2].trimmed()));
+        QScrollBar *bar = v.rawPane()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        v.hide();
+        v.feedData(lines[0].constData());
+        v.show();
+        QTRY_COMPARE(v.rawPane()->document()->lastBlock().text(), QString::fromLatin1(lines[0].trimmed()));
+        // Collapsed, then opened again.
+        v.innerSplitter()->setSizes({400, 0});
+        v.feedData(lines[2].constData());
+        v.innerSplitter()->setSizes({200, 200});
+        QTRY_COMPARE(v.rawPane()->document()->lastBlock().text(), QString::fromLatin1(lines[2].trimmed()));
+        QTRY_COMPARE(bar->value(), bar->maximum());
     }
 
     void topLevelPages_data()
