@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -122,6 +122,7 @@ QString TrackView::serviceUrl()
 void TrackView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    catchUp();
     if (view)
         return;
     view = new QWebEngineView(this);
@@ -142,6 +143,23 @@ void TrackView::onLoadFinished(bool)
     view->page()->runJavaScript(QString("startService(%1[0], %2)").arg(url).arg(ServiceWaitMs));
     for (const QString &call : qAsConst(recentCalls))
         view->page()->runJavaScript(call);
+    resetUnsent = false;
+    unsentCalls = 0;
+}
+
+void TrackView::catchUp()
+{
+    for (int i = 0; i < fields.size() && i < unshownTexts.size(); ++i)
+        fields[i]->setText(unshownTexts[i]);
+    unshownTexts.clear();
+    if (!view || !pageReady)
+        return;
+    if (resetUnsent)
+        view->page()->runJavaScript(QStringLiteral("ResetLine()"));
+    for (int i = recentCalls.size() - unsentCalls; i < recentCalls.size(); ++i)
+        view->page()->runJavaScript(recentCalls[i]);
+    resetUnsent = false;
+    unsentCalls = 0;
 }
 
 void TrackView::runScript(const QString &script)
@@ -152,8 +170,16 @@ void TrackView::runScript(const QString &script)
         recentCalls << script;
     while (recentCalls.size() > MaxRecentCalls)
         recentCalls.removeFirst();
-    if (view && pageReady)
+    if (!view || !pageReady)
+        return;
+    if (isVisible()) {
         view->page()->runJavaScript(script);
+    } else if (script == QLatin1String("ResetLine()")) {
+        resetUnsent = true;
+        unsentCalls = 0;
+    } else {
+        unsentCalls = qMin(unsentCalls + 1, recentCalls.size());
+    }
 }
 
 void TrackView::onGetWindowStatus()
@@ -167,9 +193,9 @@ void TrackView::showValue()
         return;
     markerSeen = 0;
     const NmeaEpoch &epoch = NmeaEpochHistory[300];
-    const QStringList texts = TrackText::fields(epoch);
-    for (int i = 0; i < fields.size() && i < texts.size(); ++i)
-        fields[i]->setText(texts[i]);
+    unshownTexts = TrackText::fields(epoch);
+    if (isVisible())
+        catchUp();
     runScript(TrackText::markerCall(epoch, autoCenterCheck->isChecked()));
 }
 

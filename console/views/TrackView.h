@@ -48,6 +48,7 @@ private slots:
 private:
     void retranslateUi();
     void runScript(const QString &script);
+    void catchUp();
 
     QList<QLineEdit *> fields;
     QList<QWidget *> labels;
@@ -57,5 +58,9 @@ private:
     bool pageReady = false;
     // Calls since the last ResetLine, bounded like the page's line, run again when the page loads.
     QStringList recentCalls;
+    // While the view is hidden the page and the fields wait; showing it brings them up to date.
+    int unsentCalls = 0; // the newest of recentCalls not yet run
+    bool resetUnsent = false;
+    QStringList unshownTexts;
     QProcess companion;
 };

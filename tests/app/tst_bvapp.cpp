@@ -2,6 +2,7 @@
 
 #include "ConfigurationView.h"
 #include "DebugInfoView.h"
+#include "DeviceMonitor.h"
 #include "OutputView.h"
 #include "PortSettingDlg.h"
 #include "PtyPair.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -16,10 +18,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
-#include <QPlainTextEdit>
 #include <QToolBar>
 
 // The main window as a user meets it: its actions, sub-windows, layout reset, reset commands and
@@ -53,6 +56,7 @@ private slots:
     void resetWithoutConnectionWarns();
     void connectAndDisconnectUpdateWindow();
     void configViewConnectedOnlyWhileShown();
+    void deviceEventRefreshesOpenPortDialog();
 
 private:
     bvApp *newWindow();
@@ -561,6 +565,47 @@ void TestBvApp::configViewConnectedOnlyWhileShown()
     QVERIFY(!toggle->isChecked());
     emit config->sendCommand("$closed");
     QCOMPARE(readPeer(1, 300), QByteArray());
+}
+
+void TestBvApp::deviceEventRefreshesOpenPortDialog()
+{
+    bvApp *app = newWindow();
+    auto *monitor = app->findChild<DeviceMonitor *>();
+    QVERIFY(monitor);
+    if (monitor->source() == DeviceMonitor::NamePoll)
+        QSKIP("no device events to be had here");
+    // Writing an action to a device's uevent file makes the kernel announce it again, as on a
+    // plug; nothing else happens to the device.
+    QFile trigger(QStringLiteral("/sys/class/tty/ttyS0/uevent"));
+    if (!trigger.open(QIODevice::WriteOnly))
+        QSKIP("cannot make the kernel announce a tty here (needs root and a writable /sys)");
+
+    // Inside the dialog's own event loop: a port name that no longer exists is typed, a device
+    // event arrives, and the refreshed list must have let go of that name.
+    QString typed, afterEvent;
+    int vanished = -1;
+    QTimer::singleShot(0, app, [&] {
+        auto *dialog = app->findChild<PortSettingDlg *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto *combo = dialog->findChild<QComboBox *>("PortNumCombo");
+        combo->setEditText(QStringLiteral("ttyGone9"));
+        typed = dialog->portText();
+        QSignalSpy gone(dialog, &PortSettingDlg::onSendPortState);
+        if (trigger.write("add\n") == 4 && trigger.flush())
+            gone.wait(2000);
+        vanished = gone.count();
+        afterEvent = dialog->portText();
+        dialog->reject();
+    });
+    QTimer::singleShot(10000, app, [app] {
+        if (auto *dialog = app->findChild<PortSettingDlg *>())
+            dialog->reject();
+    });
+    app->findChild<QAction *>("action_Port")->trigger();
+    QCOMPARE(typed, QStringLiteral("ttyGone9"));
+    QCOMPARE(vanished, 1);
+    QVERIFY(afterEvent != typed);
 }
 
 QTEST_MAIN(TestBvApp)

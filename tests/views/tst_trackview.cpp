@@ -24,6 +24,7 @@ private slots:
     void pageKeepsTheTrack();
     void serviceRequestThenOffline();
     void fieldsAndMarkerFromEpoch();
+    void hiddenViewCatchesUpWhenShown();
 
 private:
     static void setService(const QString &key, const QString &url);
@@ -158,6 +159,43 @@ void TestTrackView::fieldsAndMarkerFromEpoch()
     // Without a new marker sentence nothing changes.
     view->showValue();
     QCOMPARE(eval("track.length").toInt(), 1);
+}
+
+void TestTrackView::hiddenViewCatchesUpWhenShown()
+{
+    openView();
+    QTRY_COMPARE_WITH_TIMEOUT(eval("offline").toBool(), true, 5000);
+    clearEpochHistory();
+    auto epochAt = [](int second) {
+        NmeaEpoch e;
+        e.gga.hour = 10;
+        e.gga.minute = 0;
+        e.gga.second = second;
+        e.gga.millisecond = 0;
+        e.gga.longitude = 116.404 + second * 1e-4;
+        e.gga.lonHemisphere = 14;
+        e.gga.latitude = 39.915;
+        e.gga.latHemisphere = 23;
+        e.gga.quality = 1;
+        NmeaEpochHistory.push(e);
+        markerSeen = 1;
+    };
+    epochAt(0);
+    view->showValue();
+    QTRY_COMPARE(eval("track.length").toInt(), 1);
+
+    // Hidden, as a closed sub-window: a new line, then more epochs.
+    view->hide();
+    emit view->windowStatus();
+    for (int s = 1; s <= 3; ++s) {
+        epochAt(s);
+        view->showValue();
+    }
+    view->show();
+    QCOMPARE(view->field(0)->text(), QString("10:00:03.000"));
+    // The old point went with the reset; the three new ones follow in order.
+    QTRY_COMPARE(eval("track.length").toInt(), 3);
+    QVERIFY(eval("track[0].lng < track[1].lng && track[1].lng < track[2].lng").toBool());
 }
 
 int main(int argc, char **argv)
