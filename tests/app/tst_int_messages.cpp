@@ -110,8 +110,9 @@ void TestIntMessages::debugRowsFollowLastEpoch()
 {
     DebugMsgView *debug = view()->findChild<DebugMsgView *>();
     QVERIFY(debug);
-    QTextDocument *raw = debug->rawDocument();
-    auto pmendCount = [raw] {
+    // rawDocument() brings the table's document up to date each time it is asked for.
+    auto pmendCount = [debug] {
+        QTextDocument *raw = debug->rawDocument();
         int n = 0;
         for (QTextBlock b = raw->begin(); b.isValid(); b = b.next())
             n += b.text().startsWith("$PMEND,");
@@ -119,6 +120,7 @@ void TestIntMessages::debugRowsFollowLastEpoch()
     };
     // The first epoch may have begun before the port opened: judge one that came whole.
     QTRY_VERIFY_WITH_TIMEOUT(pmendCount() >= 3, 60000);
+    QTextDocument *raw = debug->rawDocument();
 
     // The channels of the "$PSTAT" lines between the last two "$PMEND" lines, as received.
     QMap<int, QStringList> lastEpoch;
