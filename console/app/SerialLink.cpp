@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QMetaObject>
 
+#include <cerrno>
+
 SerialLink::SerialLink(QObject *parent) : QObject(parent) {}
 
 SerialLink::~SerialLink()
@@ -148,6 +150,12 @@ void SerialLink::onPortError(QSerialPort::SerialPortError error)
         return;
     if (m_lossPending || !m_port)
         return;
+    // A full device buffer is no loss: the port keeps the bytes and writes them once the far end
+    // reads again (a burst of corrections into a pseudo-terminal does this).
+    if (error == QSerialPort::ResourceError && m_port->errorString() == qt_error_string(EAGAIN)) {
+        m_port->clearError();
+        return;
+    }
     // The port keeps reporting the error while it stays open; close it once, outside the
     // port's own notification.
     m_lossPending = true;

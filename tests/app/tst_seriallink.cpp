@@ -27,6 +27,7 @@ private slots:
     void writeRawInPieces_data();
     void writeRawInPieces();
     void lostDeviceClosesOnceWithoutSpinning();
+    void fullDeviceIsNoLoss();
 
 private:
     // Anything beyond what was expected would be a fault too.
@@ -276,6 +277,23 @@ void TestSerialLink::lostDeviceClosesOnceWithoutSpinning()
     link.writeCommand(QStringLiteral("$again"));
     QCOMPARE(readPeer(8), QByteArray("$again\r\n"));
     QCOMPARE(lost.count(), 1);
+}
+
+void TestSerialLink::fullDeviceIsNoLoss()
+{
+    SerialLink link;
+    QSignalSpy lost(&link, &SerialLink::deviceLost);
+    QVERIFY(link.open(linkPath(), 115200));
+    // Far more than the pseudo-terminals hold while the receiver does not read.
+    QByteArray sent;
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray piece(4096, char('a' + i % 26));
+        QVERIFY(link.writeBytes(piece));
+        sent += piece;
+    }
+    QCOMPARE(readPeer(sent.size(), 20000), sent);
+    QCOMPARE(lost.count(), 0);
+    QVERIFY(link.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestSerialLink)

@@ -1,11 +1,12 @@
 #ifndef RTCMFRAME_H
 #define RTCMFRAME_H
 
-// RTCM 3 frames for tests: 0xD3, length, the message, CRC-24Q.
+// RTCM 3 frames for tests: 0xD3, length, the message, CRC-24Q; and the real captures.
 
 #include "Crc24q.h"
 
 #include <QByteArray>
+#include <QFile>
 
 inline QByteArray rtcmFrame(const QByteArray &payload)
 {
@@ -27,6 +28,18 @@ inline QByteArray rtcmMessage(int number, int size, char fill = '\x11')
     payload[0] = char(number >> 4);
     payload[1] = char(((number & 0xF) << 4) | (payload[1] & 0x0F));
     return rtcmFrame(payload);
+}
+
+// A capture of the data folder as it came off the wire: without the '#' comment lines in front.
+inline QByteArray rtcmCapture(const QString &name)
+{
+    QFile f(QStringLiteral(NIVARO_SHARED_DATA "/rtcm/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray all = f.readAll();
+    while (all.startsWith('#'))
+        all.remove(0, all.indexOf('\n') + 1);
+    return all;
 }
 
 #endif // RTCMFRAME_H

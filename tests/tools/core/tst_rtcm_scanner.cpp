@@ -1,3 +1,4 @@
+#include "RtcmFrame.h"
 #include "RtcmScanner.h"
 
 #include <QtTest>
@@ -10,18 +11,6 @@ namespace
 QString dataDir()
 {
     return QStringLiteral(NIVARO_SHARED_DATA "/rtcm");
-}
-
-// The capture as it came off the wire: without the '#' comment lines in front.
-QByteArray capture(const QString &name)
-{
-    QFile f(dataDir() + '/' + name);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray all = f.readAll();
-    while (all.startsWith('#'))
-        all.remove(0, all.indexOf('\n') + 1);
-    return all;
 }
 
 } // namespace
@@ -59,7 +48,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, types);
-        const QByteArray bytes = capture(file);
+        const QByteArray bytes = rtcmCapture(file);
         QVERIFY(!bytes.isEmpty());
 
         RtcmScanner whole;
@@ -94,7 +83,7 @@ private slots:
 
     void damagedFrame()
     {
-        QByteArray bytes = capture("rtcm3-2.log");
+        QByteArray bytes = rtcmCapture("rtcm3-2.log");
         QVERIFY(!bytes.isEmpty());
         RtcmScanner clean;
         clean.feed(bytes.constData(), bytes.size());
