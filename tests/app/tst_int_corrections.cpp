@@ -1,6 +1,7 @@
 #include "DgnssDriver.h"
 #include "LogHandler.h"
 #include "RtcmFrame.h"
+#include "SettingsCheck.h"
 #include "bvApp.h"
 
 #include <QCheckBox>
@@ -134,6 +135,8 @@ private slots:
         }
         installLogHandler();
         removeLogFile();
+        // Fresh settings: the window starts in English whatever an earlier test chose.
+        QFile::remove(mainSettingsFilePath());
         boxAnswerer.setInterval(50);
         connect(&boxAnswerer, &QTimer::timeout, this, [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
