@@ -79,7 +79,7 @@ QString SerialLink::errorString() const
 
 void SerialLink::onReadyRead()
 {
-    if (!isOpen())
+    if (!isOpen() || m_takingIn)
         return;
     if (m_forceReadPending) {
         m_forceReadPending = false;
@@ -87,6 +87,8 @@ void SerialLink::onReadyRead()
     } else if (m_port->bytesAvailable() >= readThreshold) {
         readBlock();
     } else if (m_port->bytesAvailable() > 0) {
+        // Held at what it has, the port stops listening until the tick.
+        m_port->setReadBufferSize(m_port->bytesAvailable());
         emit readDeferred();
     }
 }
@@ -97,6 +99,15 @@ void SerialLink::onForceReadTimer()
     if (!isOpen())
         return;
     m_forceReadPending = false;
+    if (m_port->readBufferSize() != 0) {
+        m_port->setReadBufferSize(0);
+        // What waited in the system's buffer, taken in now rather than on the next wake-up.
+        m_takingIn = true;
+        m_port->waitForReadyRead(0);
+        m_takingIn = false;
+        if (!isOpen())
+            return;
+    }
     if (m_port->bytesAvailable() > 0)
         readBlock();
 }

@@ -12,7 +12,9 @@
 // Read policy: a ready-read reads at once only when at least readThreshold bytes wait or when
 // it is the first since the port was opened or since the timer ticked without a port; otherwise
 // it emits readDeferred and the owner's 100 ms timer calls onForceReadTimer, which reads
-// whatever has arrived. Every block read goes out as blockRead.
+// whatever has arrived. Until that tick, further arrivals stay in the system's buffer (the
+// port's read buffer is held at what it has), so a receiver's steady stream wakes the program
+// once per tick rather than once per arrival. Every block read goes out as blockRead.
 //
 // A device that goes away (pseudo-terminal far end closed, USB adapter unplugged) makes the
 // port report ReadError or ResourceError over and over; the link then closes itself once and
@@ -67,6 +69,7 @@ private:
     QString m_errorString;
     bool m_forceReadPending = true;
     bool m_lossPending = false;
+    bool m_takingIn = false; // inside the tick's own read of the system's buffer
 };
 
 #endif // SERIALLINK_H

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -120,9 +121,16 @@ void TestSerialLink::smallArrivalsWaitForTimer()
     QTest::qWait(300);
     QCOMPARE(blocks.count(), 0);
 
+    // What follows stays with the system until the tick, which takes it all in, in order.
+    const QByteArray more(2000, 'b');
+    peer()->write(more);
+    QVERIFY(peer()->waitForBytesWritten(1000));
+    QTest::qWait(300);
+    QCOMPARE(blocks.count(), 0);
+
     link.onForceReadTimer();
     QCOMPARE(blocks.count(), 1);
-    QCOMPARE(blocks.at(0).at(0).toByteArray(), burst);
+    QCOMPARE(blocks.at(0).at(0).toByteArray(), burst + more);
 
     link.onForceReadTimer(); // nothing new: no empty block
     QCOMPARE(blocks.count(), 1);
@@ -148,6 +156,8 @@ void TestSerialLink::largeArrivalsReadOnReadyRead()
         data += "$GPGSV,3," + QByteArray::number(i) + ",12,01,40,083,46*7A\r\n";
     peer()->write(data);
     QVERIFY(peer()->waitForBytesWritten(1000));
+    // Let it pile up before the link looks, so the first arrival it sees is a large one.
+    QThread::msleep(500);
 
     // Without a timer tick, only ready-read can read, and only blocks of 1000 bytes or more.
     QTRY_VERIFY_WITH_TIMEOUT(blocks.count() > 0, 3000);
