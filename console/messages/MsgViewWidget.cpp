@@ -96,10 +96,9 @@ void FieldTable::setUpForm(QTableWidget *table, const FieldTableDef &def)
     table->setRowCount(def.rowCount);
     QFont bold;
     bold.setWeight(75);
-    const char *const titles[4] = {"Parameter", "Value", "Unit", "Description"};
     const Qt::Alignment aligns[4] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft};
     for (int c = 0; c < 4; ++c) {
-        auto *header = new QTableWidgetItem(QString::fromLatin1(titles[c]));
+        auto *header = new QTableWidgetItem;
         header->setFont(bold);
         header->setTextAlignment(aligns[c] | Qt::AlignVCenter);
         table->setHorizontalHeaderItem(c, header);
@@ -123,6 +122,10 @@ void FieldTable::setUpForm(QTableWidget *table, const FieldTableDef &def)
 
 void FieldTable::translateRows(QTableWidget *table, const FieldTableDef &def)
 {
+    static const char *const titles[4] = {QT_TR_NOOP("Parameter"), QT_TR_NOOP("Value"), QT_TR_NOOP("Unit"),
+                                          QT_TR_NOOP("Description")};
+    for (int c = 0; c < 4; ++c)
+        table->horizontalHeaderItem(c)->setText(tr(titles[c]));
     for (int r = 0; r < def.rowCount; ++r) {
         table->item(r, 0)->setText(QCoreApplication::translate(def.className, def.rows[r].parameter));
         const char *d = def.rows[r].description;
