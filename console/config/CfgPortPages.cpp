@@ -258,8 +258,7 @@ CFGMsgWidget::CFGMsgWidget(QWidget *parent, const QString &itemText, QTreeWidget
 void CFGMsgWidget::retranslate()
 {
     setCaptions(tr("Message Output Configuration"), tr("Message:"), tr("Query"), tr("Send"),
-                tr("Note:Detail bit control refer to QRV Product Protocol "
-                   "Specification"));
+                tr("Note:Detail bit control refer to the QRV Product Protocol Manual"));
     labels[0]->setText(tr("Message Type:"));
     labels[1]->setText(tr("Message Name"));
     labels[2]->setText(tr("Output Frequency"));

@@ -238,7 +238,7 @@ CFGSaveWidget::CFGSaveWidget(QWidget *parent, const QString &itemText, QTreeWidg
 void CFGSaveWidget::retranslate()
 {
     setCaptions(tr("Save Current Configuration"), tr("Message:"), QString(), tr("Send"),
-                tr("Note:Detail bit control refer to QRV Product Protocol Specification"));
+                tr("Note:Detail bit control refer to the QRV Product Protocol Manual"));
 }
 
 void CFGSaveWidget::onSendCfgMsg()
@@ -267,7 +267,7 @@ CFGClearWidget::CFGClearWidget(QWidget *parent, const QString &itemText, QTreeWi
 void CFGClearWidget::retranslate()
 {
     setCaptions(tr("Clear current configuration"), tr("Message:"), QString(), tr("Send"),
-                tr("Note:Detail bit control refer to QRV Product Protocol Specification"));
+                tr("Note:Detail bit control refer to the QRV Product Protocol Manual"));
 }
 
 void CFGClearWidget::onSendCfgMsg()
@@ -310,7 +310,7 @@ ResetWidget::ResetWidget(QWidget *parent, const QString &itemText, QTreeWidget *
 void ResetWidget::retranslate()
 {
     setCaptions(tr("Receiver Reset"), tr("Message:"), QString(), tr("Send"),
-                tr("Note:Detail bit control refer to QRV Product Protocol Specification"));
+                tr("Note:Detail bit control refer to the QRV Product Protocol Manual"));
     modesGroup->setTitle(tr("Start Modes"));
     HotStartRadio->setText(tr("Hot"));
     WarmStartRadio->setText(tr("Warm"));

@@ -161,8 +161,8 @@
         <translation>发送</translation>
     </message>
     <message>
-        <source>Note:Detail bit control refer to QRV Product Protocol Specification</source>
-        <translation>注：详细的位控制请参考 QRV 产品协议规范</translation>
+        <source>Note:Detail bit control refer to the QRV Product Protocol Manual</source>
+        <translation>注：详细的位控制请参考 QRV 产品协议手册</translation>
     </message>
 </context>
 <context>
@@ -350,8 +350,8 @@
         <translation>发送</translation>
     </message>
     <message>
-        <source>Note:Detail bit control refer to QRV Product Protocol Specification</source>
-        <translation>注：详细的位控制请参考 QRV 产品协议规范</translation>
+        <source>Note:Detail bit control refer to the QRV Product Protocol Manual</source>
+        <translation>注：详细的位控制请参考 QRV 产品协议手册</translation>
     </message>
     <message>
         <source>Message Type:</source>
@@ -681,8 +681,8 @@
         <translation>发送</translation>
     </message>
     <message>
-        <source>Note:Detail bit control refer to QRV Product Protocol Specification</source>
-        <translation>注：详细的位控制请参考 QRV 产品协议规范</translation>
+        <source>Note:Detail bit control refer to the QRV Product Protocol Manual</source>
+        <translation>注：详细的位控制请参考 QRV 产品协议手册</translation>
     </message>
 </context>
 <context>
@@ -2276,8 +2276,8 @@ The display is meaningless if no vehicle reversing signal is connected</source>
         <translation>发送</translation>
     </message>
     <message>
-        <source>Note:Detail bit control refer to QRV Product Protocol Specification</source>
-        <translation>注：详细的位控制请参考 QRV 产品协议规范</translation>
+        <source>Note:Detail bit control refer to the QRV Product Protocol Manual</source>
+        <translation>注：详细的位控制请参考 QRV 产品协议手册</translation>
     </message>
     <message>
         <source>Start Modes</source>
