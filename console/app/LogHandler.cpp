@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <QTextCodec>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -75,16 +78,42 @@ QString logLevelPrefix(QtMsgType type)
     return QStringLiteral("-:");
 }
 
-QString formatLogLine(QtMsgType type, const QDateTime &when, const QString &text)
+QString formatLogLine(QtMsgType type, const QString &stamp, const QString &text)
 {
-    return QLatin1Char('(') + when.toString(QStringLiteral("yy-MM-dd hh:mm:ss.zzz")) + QStringLiteral(") ") +
-           logLevelPrefix(type) + QLatin1Char(' ') + text + QStringLiteral("\r\n");
+    return QLatin1Char('(') + stamp + QStringLiteral(") ") + logLevelPrefix(type) + QLatin1Char(' ') + text +
+           QStringLiteral("\r\n");
 }
+
+namespace
+{
+// The local time now, "yy-MM-dd hh:mm:ss.zzz". The calendar part is worked out once a second:
+// the general local-time path reads the zone file again on every call, three times a line.
+QString stampNow()
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    static time_t lastSecond = -1;
+    static char secondText[32];
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != lastSecond) {
+        tzset(); // a zone changed meanwhile counts from the next second
+        tm local{};
+        if (!localtime_r(&now.tv_sec, &local))
+            return QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss.zzz"));
+        strftime(secondText, sizeof secondText, "%y-%m-%d %H:%M:%S", &local);
+        lastSecond = now.tv_sec;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%s.%03d", secondText, int(now.tv_nsec / 1000000));
+    return QString::fromLatin1(text);
+}
+} // namespace
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Q_UNUSED(context)
-    const QString line = formatLogLine(type, QDateTime::currentDateTime(), text);
+    const QString line = formatLogLine(type, stampNow(), text);
     // GB18030 keeps ASCII as it is; only other text needs the codec.
     bool ascii = true;
     for (const QChar c : line)

@@ -1,7 +1,6 @@
 #ifndef LOGHANDLER_H
 #define LOGHANDLER_H
 
-#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -22,8 +21,8 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 // "D:", "W:", "C:", "F:", "I:", or "-:" for anything else.
 QString logLevelPrefix(QtMsgType type);
 
-// One line as written, including its "\r\n".
-QString formatLogLine(QtMsgType type, const QDateTime &when, const QString &text);
+// One line as written, including its "\r\n"; stamp is the local time, "yy-MM-dd hh:mm:ss.zzz".
+QString formatLogLine(QtMsgType type, const QString &stamp, const QString &text);
 
 // Deletes the log (under the same mutex). True when no log is left.
 bool removeLogFile();
