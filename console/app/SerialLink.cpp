@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QMetaObject>
+#include <QSocketNotifier>
 
 #include <cerrno>
 
@@ -89,7 +90,19 @@ void SerialLink::onReadyRead()
     } else if (m_port->bytesAvailable() > 0) {
         // Held at what it has, the port stops listening until the tick.
         m_port->setReadBufferSize(m_port->bytesAvailable());
+        stopListening();
         emit readDeferred();
+    }
+}
+
+// A port held full finds out only at the next arrival, one more wake-up per tick; its read
+// notifier is switched off here instead. Lifting the hold switches it on again.
+void SerialLink::stopListening()
+{
+    const auto notifiers = m_port->findChildren<QSocketNotifier *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QSocketNotifier *notifier : notifiers) {
+        if (notifier->type() == QSocketNotifier::Read)
+            notifier->setEnabled(false);
     }
 }
 

@@ -60,6 +60,7 @@ signals:
 
 private:
     void readBlock();
+    void stopListening();
     void onPortError(QSerialPort::SerialPortError error);
     void handleLoss(const QString &reason);
 

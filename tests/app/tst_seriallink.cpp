@@ -2,6 +2,7 @@
 #include "SerialLink.h"
 
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 
@@ -105,6 +106,28 @@ void TestSerialLink::openFailure()
     link.onReadyRead();
 }
 
+namespace
+{
+// Counts the events of one type that reach the objects it is installed on.
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(QEvent::Type type) : m_type(type) {}
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int m_count = 0;
+};
+} // namespace
+
 void TestSerialLink::smallArrivalsWaitForTimer()
 {
     SerialLink link;
@@ -121,12 +144,23 @@ void TestSerialLink::smallArrivalsWaitForTimer()
     QTest::qWait(300);
     QCOMPARE(blocks.count(), 0);
 
-    // What follows stays with the system until the tick, which takes it all in, in order.
+    // What follows stays with the system until the tick, which takes it all in, in order; it
+    // does not even wake the port meanwhile.
+    EventCounter wakeUps(QEvent::SockAct);
+    int watched = 0;
+    for (QSocketNotifier *notifier : link.findChildren<QSocketNotifier *>()) {
+        if (notifier->type() == QSocketNotifier::Read) {
+            notifier->installEventFilter(&wakeUps);
+            ++watched;
+        }
+    }
+    QVERIFY(watched > 0);
     const QByteArray more(2000, 'b');
     peer()->write(more);
     QVERIFY(peer()->waitForBytesWritten(1000));
     QTest::qWait(300);
     QCOMPARE(blocks.count(), 0);
+    QCOMPARE(wakeUps.count(), 0);
 
     link.onForceReadTimer();
     QCOMPARE(blocks.count(), 1);
@@ -135,12 +169,20 @@ void TestSerialLink::smallArrivalsWaitForTimer()
     link.onForceReadTimer(); // nothing new: no empty block
     QCOMPARE(blocks.count(), 1);
 
+    // After the tick the port listens again: a large arrival is read without waiting for one.
+    const QByteArray large(1500, 'c');
+    peer()->write(large);
+    QVERIFY(peer()->waitForBytesWritten(1000));
+    QThread::msleep(200); // all of it there before the link looks
+    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 2, 3000);
+    QCOMPARE(blocks.at(1).at(0).toByteArray(), large);
+
     // Opened again, the first arrival is read at once, without a tick in between.
     deferred.clear();
     QVERIFY(link.open(linkPath(), 230400));
     peer()->write("$OK\r\n");
     QVERIFY(peer()->waitForBytesWritten(1000));
-    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 3, 3000);
     QCOMPARE(deferred.count(), 0);
 }
 
