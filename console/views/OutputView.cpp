@@ -15,7 +15,6 @@ OutputView::OutputView(QWidget *parent)
       m_queueTimer(new QTimer(this))
 {
     m_queueTimer->setSingleShot(true);
-    m_queueTimer->setInterval(QueueIntervalMs);
     connect(m_queueTimer, &QTimer::timeout, this, &OutputView::showQueued);
 
     setObjectName(QStringLiteral("OutputView"));
@@ -99,29 +98,34 @@ void OutputView::appendText(const QString &text)
 
 void OutputView::queueText(const QString &text)
 {
-    if (!m_queueTimer->isActive()) {
+    if (m_queue.isEmpty() && (!m_lastShown.isValid() || m_lastShown.hasExpired(QueueIntervalMs))) {
         appendText(text);
-        m_queueTimer->start();
+        m_lastShown.start();
         return;
     }
     m_queue += text;
-    if (m_queue.size() >= QueueLimit)
+    if (m_queue.size() >= QueueLimit) {
         showQueued();
+        return;
+    }
+    // Armed only for text that waits: a stream whose chunks come at least an interval apart
+    // is shown as it arrives and never wakes the timer.
+    if (!m_queueTimer->isActive())
+        m_queueTimer->start(int(qMax<qint64>(0, QueueIntervalMs - m_lastShown.elapsed())));
 }
 
-// The end of an interval: what gathered is shown and the next interval starts; after an
-// interval without text the timer stays stopped, so the next chunk is shown at once.
+// The end of an interval: what gathered is shown and the next interval starts from now.
 void OutputView::showQueued()
 {
-    if (m_queue.isEmpty())
-        return;
     flushQueue();
-    m_queueTimer->start();
+    m_lastShown.start();
 }
 
+// Shows what is queued at once; the chunk after it is shown at once too.
 void OutputView::flushQueue()
 {
     m_queueTimer->stop();
+    m_lastShown.invalidate();
     if (m_queue.isEmpty())
         return;
     const QString text = m_queue;
@@ -149,9 +153,10 @@ void OutputView::setDisplayFont()
 
 void OutputView::clearTextBrower()
 {
-    // Queued text arrived before the clear.
+    // Queued text arrived before the clear; the next chunk is shown at once.
     m_queue.clear();
     m_queueTimer->stop();
+    m_lastShown.invalidate();
     m_buffer.clearDisplay();
 }
 

@@ -4,6 +4,7 @@
 #include "CommandHistory.h"
 #include "OutputBuffer.h"
 
+#include <QElapsedTimer>
 #include <QSplitter>
 
 class QAction;
@@ -28,7 +29,7 @@ public:
     static constexpr int WindowId = 1;
     // While live text streams in it is shown at most this often, and at once when this much
     // waits.
-    static constexpr int QueueIntervalMs = 100;
+    static constexpr int QueueIntervalMs = 250;
     static constexpr int QueueLimit = 64 * 1024;
 
     explicit OutputView(QWidget *parent = nullptr);
@@ -50,9 +51,10 @@ signals:
 public slots:
     // One raw chunk of received or replayed text (Latin-1 bytes as characters).
     void appendText(const QString &text);
-    // Live text from the main window. A chunk after a quiet interval is shown at once; what
-    // follows within QueueIntervalMs is gathered and handed to appendText together, so a fast
-    // receiver costs one insert and one repaint per interval instead of one per serial read.
+    // Live text from the main window. A chunk that comes QueueIntervalMs or more after the last
+    // showing is shown at once; one that comes sooner is gathered with whatever follows and
+    // shown when the interval ends, so a fast receiver costs one insert and one repaint per
+    // interval instead of one per serial read.
     void queueText(const QString &text);
     // Empties the display; text held by a pause stays held, text still queued is dropped.
     void clearTextBrower();
@@ -84,7 +86,8 @@ private:
     QScrollBar *m_scrollBar;
     OutputBuffer m_buffer;
     QString m_queue;
-    QTimer *m_queueTimer;
+    QTimer *m_queueTimer;       // runs only while text is queued
+    QElapsedTimer m_lastShown; // invalid: the next chunk is shown at once
     QAction *m_smallFontAction;
     QAction *m_stopAction;
     QAction *m_copyAction;

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace
 {
@@ -195,7 +196,8 @@ void TestOutputView::sendsExactText()
 
 // Steps: "A:text" appends, "Q:text" queues as the main window does, W waits longer than the
 // queue's interval, P triggers the pause action, H/R press/release the scroll bar, C clears,
-// "=text" checks the shown text, "~text" checks it once the queue had time to flush.
+// "=text" checks the shown text, "~text" checks it once the queue had time to flush, I checks
+// that no timer of the view is armed (nothing will wake the program for it).
 void TestOutputView::pauseAndHold_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -219,6 +221,8 @@ void TestOutputView::pauseAndHold_data()
     // The first chunk after a quiet interval is shown at once, what follows is gathered.
     QTest::newRow("queued text follows in order")
         << QStringList{"A:1\r\n", "Q:2\r", "=1\n2", "Q:\n3\r\n", "Q:4", "~1\n2\n3\n4", "A:5", "=1\n2\n3\n45"};
+    QTest::newRow("chunks an interval apart are shown as they come, without a timer")
+        << QStringList{"Q:0\r\n", "I", "W", "Q:1\r\n", "=0\n1\n", "I", "Q:2", "=0\n1\n", "~0\n1\n2", "I"};
     QTest::newRow("pause shows what was gathered before it")
         << QStringList{"Q:0\r\n", "Q:1\r\n", "P", "=0\n1\n", "Q:2\r\n", "W", "=0\n1\n", "P", "~0\n1\n2\n"};
     QTest::newRow("pressed scroll bar holds gathered text")
@@ -248,6 +252,9 @@ void TestOutputView::pauseAndHold()
             view.queueText(step.mid(2));
         else if (step == QLatin1String("W"))
             QTest::qWait(3 * OutputView::QueueIntervalMs);
+        else if (step == QLatin1String("I"))
+            for (const QTimer *timer : view.findChildren<QTimer *>())
+                QVERIFY2(!timer->isActive(), qPrintable(QStringLiteral("at step %1").arg(steps.indexOf(step))));
         else if (step.startsWith(QLatin1Char('~')))
             QTRY_COMPARE_WITH_TIMEOUT(shown(view), step.mid(1), 5000);
         else if (step.startsWith(QLatin1Char('=')))
