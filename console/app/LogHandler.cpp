@@ -3,7 +3,6 @@
 #include "AppInfo.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,21 +85,18 @@ QString formatLogLine(QtMsgType type, const QString &stamp, const QString &text)
 
 namespace
 {
-// The local time now, "yy-MM-dd hh:mm:ss.zzz". The calendar part is worked out once a second:
-// the general local-time path reads the zone file again on every call, three times a line.
+// The local time now, "yy-MM-dd hh:mm:ss.zzz". The calendar part is worked out once a second (per
+// thread, so no lock): the general local-time path reads the zone file again on every call.
 QString stampNow()
 {
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    static time_t lastSecond = -1;
-    static char secondText[32];
+    thread_local time_t lastSecond = -1;
+    thread_local char secondText[32];
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     if (now.tv_sec != lastSecond) {
         tzset(); // a zone changed meanwhile counts from the next second
         tm local{};
-        if (!localtime_r(&now.tv_sec, &local))
-            return QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss.zzz"));
+        localtime_r(&now.tv_sec, &local);
         strftime(secondText, sizeof secondText, "%y-%m-%d %H:%M:%S", &local);
         lastSecond = now.tv_sec;
     }
