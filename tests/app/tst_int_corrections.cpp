@@ -1,4 +1,5 @@
 #include "DgnssDriver.h"
+#include "FileBytes.h"
 #include "LogHandler.h"
 #include "RtcmFrame.h"
 #include "SettingsCheck.h"
@@ -53,12 +54,6 @@ quint16 freePort()
     QTcpServer s;
     s.listen(QHostAddress::LocalHost);
     return s.serverPort();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // True once the program listening on port has taken on every connection made to it (its accept

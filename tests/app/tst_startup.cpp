@@ -1,3 +1,5 @@
+#include "FileBytes.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
@@ -107,10 +109,7 @@ void TestStartup::closingSignalsSaveLikeExit()
     process.setWorkingDirectory(m_dir.path());
     process.start(m_program, QStringList());
     QVERIFY(process.waitForStarted(10000));
-    auto logText = [&]() {
-        QFile f(log);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    auto logText = [&]() { return fileBytes(log); };
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Closing on SIGINT and SIGTERM"), 60000);
     QTest::qWait(1100); // a coarse file clock must see the settings change
     ::kill(pid_t(process.processId()), signalNumber);

@@ -1,3 +1,5 @@
+#include "FileBytes.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -234,10 +236,7 @@ void TestPackage::sigtermSavesInUserFolders()
     QVERIFY(console.waitForStarted(10000));
 
     const QString log = home + "/.local/share/Brevant/Nivaro/nivaro.log";
-    auto logText = [&]() {
-        QFile f(log);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    auto logText = [&]() { return fileBytes(log); };
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Closing on SIGINT and SIGTERM"), 60000);
     ::kill(pid_t(console.processId()), SIGTERM);
     QVERIFY(console.waitForFinished(30000));

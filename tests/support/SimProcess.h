@@ -4,7 +4,8 @@
 // nivaro-sim as a child process on its own pseudo-terminal, recording what it receives, for the
 // end-to-end tests of the console.
 
-#include <QFile>
+#include "FileBytes.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,8 +64,7 @@ public:
     // Every byte the simulated receiver got so far.
     QByteArray recorded() const
     {
-        QFile f(m_dir ? m_dir->filePath("received.bin") : QString());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return m_dir ? fileBytes(m_dir->filePath("received.bin")) : QByteArray();
     }
 
 private:

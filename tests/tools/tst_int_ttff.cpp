@@ -1,4 +1,5 @@
 #include "Crc24q.h"
+#include "FileBytes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,12 +112,6 @@ QByteArray ephemerisFrames(const QByteArray &capture)
     return frames;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestIntTtff : public QObject
@@ -174,10 +169,10 @@ private slots:
         }
         QCOMPARE(fixed, fixes);
         QCOMPARE(lines.last()["fixed"].toInt(), fixes);
-        const QByteArray log = readAll(lines.last()["script_log"].toString());
+        const QByteArray log = fileBytes(lines.last()["script_log"].toString());
         QVERIFY(log.endsWith("Finished test!\r\n"));
         QCOMPARE(log.count("\nTTFF:"), fixes);
-        QCOMPARE(readAll(lines.last()["samples_csv"].toString()).count('\n'), tests + 1);
+        QCOMPARE(fileBytes(lines.last()["samples_csv"].toString()).count('\n'), tests + 1);
     }
 
     // Assistant mode with the stand-in service serving the ephemeris frames of a real capture:
@@ -185,7 +180,7 @@ private slots:
     // about 3 s (the injection) plus the assisted time.
     void assistantSeries()
     {
-        const QByteArray capture = readAll(QStringLiteral(NIVARO_SHARED_DATA "/rtcm/rtcm3.2.log"));
+        const QByteArray capture = fileBytes(QStringLiteral(NIVARO_SHARED_DATA "/rtcm/rtcm3.2.log"));
         if (capture.isEmpty()) {
             if (qEnvironmentVariable("CI") == "true")
                 QFAIL("../shared/data/rtcm is missing");
@@ -223,12 +218,12 @@ private slots:
         // Epochs fall on whole seconds: up to one more second, and some slack for a loaded machine.
         QVERIFY2(ttff >= 4.5 && ttff <= 8.0, qPrintable(QString::number(ttff)));
         QVERIFY(sim.err.contains("ephemeris), 0 bad"));
-        QCOMPARE(readAll(record),
+        QCOMPARE(fileBytes(record),
                  QByteArray("$RESET,0,hFF\r\n") + body + "$aidinfo\r\n$cfgaid,0\r\n$cfgaid,1\r\n");
         const QStringList saved = QDir(dir.path()).entryList({"ephdata_*.dat"});
         QCOMPARE(saved.size(), 1);
-        QCOMPARE(readAll(dir.filePath(saved[0])), body);
-        QVERIFY(readAll(dir.filePath("request.bin")).contains("pw=pw-e2e"));
+        QCOMPARE(fileBytes(dir.filePath(saved[0])), body);
+        QVERIFY(fileBytes(dir.filePath("request.bin")).contains("pw=pw-e2e"));
         QVERIFY(!cli.out.contains("pw-e2e") && !cli.err.contains("pw-e2e"));
     }
 
@@ -246,10 +241,10 @@ private slots:
         QVERIFY(cli.finished(5000));
         const QStringList logs = QDir(dir.path()).entryList({"*_script.log"});
         QCOMPARE(logs.size(), 1);
-        QVERIFY(readAll(dir.filePath(logs[0])).contains("TTFF:"));
+        QVERIFY(fileBytes(dir.filePath(logs[0])).contains("TTFF:"));
         const QStringList csv = QDir(dir.path()).entryList({"*_samples.csv"});
         QCOMPARE(csv.size(), 1);
-        QVERIFY(readAll(dir.filePath(csv[0])).contains("\n1,"));
+        QVERIFY(fileBytes(dir.filePath(csv[0])).contains("\n1,"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "RXNAgnss.h"
 #include "RtcmBody.h"
 #include "RtcmFrame.h"
@@ -46,8 +47,7 @@ struct Service {
     }
     QByteArray request() const
     {
-        QFile f(record());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return fileBytes(record());
     }
 };
 

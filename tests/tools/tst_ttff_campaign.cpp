@@ -1,4 +1,5 @@
 #include "CampaignClock.h"
+#include "FileBytes.h"
 #include "NmeaText.h"
 #include "ReceiverState.h"
 #include "TTFFCampaign.h"
@@ -212,8 +213,7 @@ struct Bench {
     }
     QByteArray log() const
     {
-        QFile f(campaign.scriptLogPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return fileBytes(campaign.scriptLogPath());
     }
     QList<qint64> resetTimes() const
     {

@@ -1,5 +1,6 @@
 #include "DebugFrameBuilder.h"
 #include "DebugInfoView.h"
+#include "FileBytes.h"
 #include "NmeaText.h"
 #include "RecTraView.h"
 #include "ReceiverState.h"
@@ -29,12 +30,6 @@ QString sharedLog(const QString &name)
     if (qEnvironmentVariable("CI") == "true")
         qFatal("missing %s", qPrintable(path));
     return QString();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The log through the text routing in the chunks a serial read delivers, the scatter view fed like
@@ -186,7 +181,7 @@ void TestMonitoringViews::skyDiscsOnRealLog()
     const QString path = sharedLog("ublox-zed-f9p-nmea.log");
     if (path.isEmpty())
         QSKIP("real captures not found");
-    const QByteArray log = readAll(path);
+    const QByteArray log = fileBytes(path);
     route(log, nullptr);
     const Sky steady = steadySky(log);
     QVERIFY(steady.size() > 10);
@@ -242,7 +237,7 @@ void TestMonitoringViews::cn0BarsOnRealLog()
     const QString path = sharedLog("ublox-zed-f9p-nmea.log");
     if (path.isEmpty())
         QSKIP("real captures not found");
-    const QByteArray log = readAll(path);
+    const QByteArray log = fileBytes(path);
     route(log, nullptr);
     const QVector<Sky> all = skies(log);
 
@@ -300,7 +295,7 @@ void TestMonitoringViews::scatterStoresDistinctFixes()
         const QString path = sharedLog(name);
         if (path.isEmpty())
             QSKIP("real captures not found");
-        const QByteArray log = readAll(path);
+        const QByteArray log = fileBytes(path);
         RecTraView view;
         route(log, &view);
         QCOMPARE(view.track().count(), fixes(log).size());
@@ -312,7 +307,7 @@ void TestMonitoringViews::scatterCentreAndFullView()
     const QString path = sharedLog("nmea-rtk.log");
     if (path.isEmpty())
         QSKIP("real captures not found");
-    const QByteArray log = readAll(path);
+    const QByteArray log = fileBytes(path);
     const auto expected = fixes(log);
     QVERIFY(expected.size() > 100);
     RecTraView view;

@@ -1,4 +1,5 @@
 #include "DataRecorder.h"
+#include "FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,22 +23,15 @@ private slots:
     void failureEndsRecording();
 
 private:
-    static QByteArray readAll(const QString &path);
     QByteArray log;
     QByteArray bigLog;
 };
 
-QByteArray TestDataRecorder::readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void TestDataRecorder::initTestCase()
 {
     const QString dir = QStringLiteral(NIVARO_SHARED_DATA "/nmea/");
-    log = readAll(dir + "quectel-l76k-dual.log");
-    bigLog = readAll(dir + "ublox-zed-f9p_hpg1.11.log");
+    log = fileBytes(dir + "quectel-l76k-dual.log");
+    bigLog = fileBytes(dir + "ublox-zed-f9p_hpg1.11.log");
     if (log.isEmpty() || bigLog.isEmpty()) {
         if (qgetenv("CI") == "true")
             QFAIL("real logs missing");
@@ -99,7 +93,7 @@ void TestDataRecorder::splitsAndKeepsEveryByte()
             QCOMPARE(files.size(), expectedFiles);
         QByteArray joined;
         for (int i = 0; i < files.size(); ++i) {
-            const QByteArray bytes = readAll(dir.filePath(files[i]));
+            const QByteArray bytes = fileBytes(dir.filePath(files[i]));
             joined += bytes;
             if (mode == 1) {
                 QCOMPARE(files[i], QString::asprintf("rec_%03d.log", i + 1));
@@ -157,7 +151,7 @@ void TestDataRecorder::namesAndRestart()
     QCOMPARE(recorder.fileName(), dir.filePath(firstFile));
     QVERIFY(recorder.recordText("x"));
     QVERIFY(recorder.stop());
-    QCOMPARE(readAll(dir.filePath(firstFile)), QByteArray("x"));
+    QCOMPARE(fileBytes(dir.filePath(firstFile)), QByteArray("x"));
 }
 
 void TestDataRecorder::failureEndsRecording_data()
@@ -211,7 +205,7 @@ void TestDataRecorder::failureEndsRecording()
     // Idle: later blocks are refused without another failure.
     QVERIFY(!recorder.recordText(block));
     if (where == "dir")
-        QCOMPARE(readAll(dir.filePath("rec_001.log")), log.left(second - 3));
+        QCOMPARE(fileBytes(dir.filePath("rec_001.log")), log.left(second - 3));
 }
 
 QTEST_GUILESS_MAIN(TestDataRecorder)

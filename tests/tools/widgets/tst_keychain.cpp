@@ -1,5 +1,6 @@
 #include "DGNSSClientWdt.h"
 #include "DgnssDriver.h"
+#include "FileBytes.h"
 #include "SecretStore.h"
 #include "TcpOptDialog.h"
 
@@ -28,12 +29,6 @@ QString stored(const QString &key)
         done = true;
     });
     return QTest::qWaitFor([&] { return done; }, 15000) ? text : QStringLiteral("(no answer)");
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
