@@ -40,6 +40,7 @@ bool SerialLink::open(const QString &portName, int baudRate)
     m_baudRate = baudRate;
     m_lossPending = false;
     m_forceReadPending = true;
+    m_listening = true;
     connect(m_port, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
     return true;
@@ -91,12 +92,12 @@ void SerialLink::onReadyRead()
         // Held at what it has, the port stops listening until the tick.
         m_port->setReadBufferSize(m_port->bytesAvailable());
         stopListening();
-        emit readDeferred();
     }
 }
 
-// A port held full finds out only at the next arrival, one more wake-up per tick; its read
-// notifier is switched off here instead. Lifting the hold switches it on again.
+// Until the next tick, arrivals stay in the system's buffer: the port's read notifier is
+// switched off, since a port held full would otherwise still wake the program once per
+// arrival to find that out. Lifting the hold at the tick switches it on again.
 void SerialLink::stopListening()
 {
     const auto notifiers = m_port->findChildren<QSocketNotifier *>(QString(), Qt::FindDirectChildrenOnly);
@@ -104,6 +105,8 @@ void SerialLink::stopListening()
         if (notifier->type() == QSocketNotifier::Read)
             notifier->setEnabled(false);
     }
+    m_listening = false;
+    emit readDeferred();
 }
 
 void SerialLink::onForceReadTimer()
@@ -112,17 +115,28 @@ void SerialLink::onForceReadTimer()
     if (!isOpen())
         return;
     m_forceReadPending = false;
-    if (m_port->readBufferSize() != 0) {
+    qint64 takenIn = 0;
+    if (!m_listening) {
         m_port->setReadBufferSize(0);
+        m_listening = true;
         // What waited in the system's buffer, taken in now rather than on the next wake-up.
+        const qint64 held = m_port->bytesAvailable();
         m_takingIn = true;
         m_port->waitForReadyRead(0);
         m_takingIn = false;
         if (!isOpen())
             return;
+        takenIn = m_port->bytesAvailable() - held;
     }
-    if (m_port->bytesAvailable() > 0)
-        readBlock();
+    if (m_port->bytesAvailable() == 0)
+        return;
+    readBlock();
+    // A stream is running: what comes before the next tick waits for it, so a steady receiver
+    // wakes the program once a tick. A tick that finds nothing leaves the port listening, and
+    // so does one that found the system's buffer full: more is queued behind it, faster than
+    // ticks can take it, and the 1000-byte rule reads it as it comes.
+    if (isOpen() && takenIn < systemBufferSize)
+        stopListening();
 }
 
 void SerialLink::readBlock()

@@ -13,8 +13,10 @@
 // it is the first since the port was opened or since the timer ticked without a port; otherwise
 // it emits readDeferred and the owner's 100 ms timer calls onForceReadTimer, which reads
 // whatever has arrived. Until that tick, further arrivals stay in the system's buffer (the
-// port's read buffer is held at what it has), so a receiver's steady stream wakes the program
-// once per tick rather than once per arrival. Every block read goes out as blockRead.
+// port's read buffer is held at what it has). A tick that reads something also leaves the
+// port deaf until the next tick, which it asks for with readDeferred; one that finds nothing,
+// or finds the system's buffer full, lets it listen again. So a receiver's steady stream wakes the program once per tick rather
+// than once per arrival. Every block read goes out as blockRead.
 //
 // A device that goes away (pseudo-terminal far end closed, USB adapter unplugged) makes the
 // port report ReadError or ResourceError over and over; the link then closes itself once and
@@ -24,6 +26,8 @@ class SerialLink : public QObject
     Q_OBJECT
 public:
     static constexpr qint64 readThreshold = 1000;
+    // What a tty's line discipline holds for a reader, and so the most one read can take in.
+    static constexpr qint64 systemBufferSize = 4095;
     static constexpr int rawPieceSize = 1023;
 
     explicit SerialLink(QObject *parent = nullptr);
@@ -70,7 +74,8 @@ private:
     QString m_errorString;
     bool m_forceReadPending = true;
     bool m_lossPending = false;
-    bool m_takingIn = false; // inside the tick's own read of the system's buffer
+    bool m_takingIn = false;  // inside the tick's own read of the system's buffer
+    bool m_listening = true;  // the port's read notifier is on
 };
 
 #endif // SERIALLINK_H

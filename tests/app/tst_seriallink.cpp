@@ -162,27 +162,44 @@ void TestSerialLink::smallArrivalsWaitForTimer()
     QCOMPARE(blocks.count(), 0);
     QCOMPARE(wakeUps.count(), 0);
 
+    deferred.clear();
     link.onForceReadTimer();
     QCOMPARE(blocks.count(), 1);
     QCOMPARE(blocks.at(0).at(0).toByteArray(), burst + more);
 
-    link.onForceReadTimer(); // nothing new: no empty block
+    // A tick that read something asks for the next one and leaves the port deaf until then,
+    // even to a large arrival: the stream is running.
+    QCOMPARE(deferred.count(), 1);
+    const QByteArray streamed(1500, 'd');
+    peer()->write(streamed);
+    QVERIFY(peer()->waitForBytesWritten(1000));
+    QTest::qWait(300);
     QCOMPARE(blocks.count(), 1);
+    QCOMPARE(wakeUps.count(), 0);
+    link.onForceReadTimer();
+    QCOMPARE(blocks.count(), 2);
+    QCOMPARE(blocks.at(1).at(0).toByteArray(), streamed);
 
-    // After the tick the port listens again: a large arrival is read without waiting for one.
+    deferred.clear();
+    link.onForceReadTimer(); // nothing new: no empty block, and no further tick asked for
+    QCOMPARE(blocks.count(), 2);
+    QCOMPARE(deferred.count(), 0);
+
+    // After a tick that found nothing the port listens again: a large arrival is read without
+    // waiting for one.
     const QByteArray large(1500, 'c');
     peer()->write(large);
     QVERIFY(peer()->waitForBytesWritten(1000));
     QThread::msleep(200); // all of it there before the link looks
-    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 2, 3000);
-    QCOMPARE(blocks.at(1).at(0).toByteArray(), large);
+    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 3, 3000);
+    QCOMPARE(blocks.at(2).at(0).toByteArray(), large);
 
     // Opened again, the first arrival is read at once, without a tick in between.
     deferred.clear();
     QVERIFY(link.open(linkPath(), 230400));
     peer()->write("$OK\r\n");
     QVERIFY(peer()->waitForBytesWritten(1000));
-    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 3, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(blocks.count(), 4, 3000);
     QCOMPARE(deferred.count(), 0);
 }
 
