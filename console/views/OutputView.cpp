@@ -98,20 +98,15 @@ void OutputView::appendText(const QString &text)
 
 void OutputView::queueText(const QString &text)
 {
-    if (m_queue.isEmpty() && (!m_lastShown.isValid() || m_lastShown.hasExpired(QueueIntervalMs))) {
-        appendText(text);
-        m_lastShown.start();
-        return;
-    }
     m_queue += text;
-    if (m_queue.size() >= QueueLimit) {
-        showQueued();
+    // Shown from the arrival itself once an interval has passed, so a steady stream never
+    // wakes the timer; the timer only brings out the tail of a stream that stopped.
+    if (m_queue.size() < QueueLimit && m_lastShown.isValid() && !m_lastShown.hasExpired(QueueIntervalMs)) {
+        if (!m_queueTimer->isActive())
+            m_queueTimer->start(int(qMax<qint64>(0, QueueIntervalMs + QueueSlackMs - m_lastShown.elapsed())));
         return;
     }
-    // Armed only for text that waits: a stream whose chunks come at least an interval apart
-    // is shown as it arrives and never wakes the timer.
-    if (!m_queueTimer->isActive())
-        m_queueTimer->start(int(qMax<qint64>(0, QueueIntervalMs - m_lastShown.elapsed())));
+    showQueued();
 }
 
 // The end of an interval: what gathered is shown and the next interval starts from now.

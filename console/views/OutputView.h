@@ -30,6 +30,9 @@ public:
     // While live text streams in it is shown at most this often, and at once when this much
     // waits.
     static constexpr int QueueIntervalMs = 250;
+    // Waiting text is shown at the latest this long after the interval: one serial read tick,
+    // so the tick that ends an interval shows it and the timer does not fire as well.
+    static constexpr int QueueSlackMs = 100;
     static constexpr int QueueLimit = 64 * 1024;
 
     explicit OutputView(QWidget *parent = nullptr);
@@ -52,8 +55,9 @@ public slots:
     // One raw chunk of received or replayed text (Latin-1 bytes as characters).
     void appendText(const QString &text);
     // Live text from the main window. A chunk that comes QueueIntervalMs or more after the last
-    // showing is shown at once; one that comes sooner is gathered with whatever follows and
-    // shown when the interval ends, so a fast receiver costs one insert and one repaint per
+    // showing is shown at once, with whatever was gathered before it; one that comes sooner is
+    // gathered, and shown by the next chunk after the interval or QueueSlackMs after the
+    // interval ends, whichever is first. A fast receiver costs one insert and one repaint per
     // interval instead of one per serial read.
     void queueText(const QString &text);
     // Empties the display; text held by a pause stays held, text still queued is dropped.

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 #include <QTimer>
 
 namespace
@@ -195,9 +196,10 @@ void TestOutputView::sendsExactText()
 }
 
 // Steps: "A:text" appends, "Q:text" queues as the main window does, W waits longer than the
-// queue's interval, P triggers the pause action, H/R press/release the scroll bar, C clears,
-// "=text" checks the shown text, "~text" checks it once the queue had time to flush, I checks
-// that no timer of the view is armed (nothing will wake the program for it).
+// queue's interval, S sleeps through one interval without handling events (no timer fires),
+// P triggers the pause action, H/R press/release the scroll bar, C clears, "=text" checks the
+// shown text, "~text" checks it once the queue had time to flush, I checks that no timer of
+// the view is armed (nothing will wake the program for it).
 void TestOutputView::pauseAndHold_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -223,6 +225,8 @@ void TestOutputView::pauseAndHold_data()
         << QStringList{"A:1\r\n", "Q:2\r", "=1\n2", "Q:\n3\r\n", "Q:4", "~1\n2\n3\n4", "A:5", "=1\n2\n3\n45"};
     QTest::newRow("chunks an interval apart are shown as they come, without a timer")
         << QStringList{"Q:0\r\n", "I", "W", "Q:1\r\n", "=0\n1\n", "I", "Q:2", "=0\n1\n", "~0\n1\n2", "I"};
+    QTest::newRow("a chunk after the interval brings the gathered text, the timer stays out")
+        << QStringList{"Q:0\r\n", "Q:1\r\n", "=0\n", "S", "Q:2\r\n", "=0\n1\n2\n", "I"};
     QTest::newRow("pause shows what was gathered before it")
         << QStringList{"Q:0\r\n", "Q:1\r\n", "P", "=0\n1\n", "Q:2\r\n", "W", "=0\n1\n", "P", "~0\n1\n2\n"};
     QTest::newRow("pressed scroll bar holds gathered text")
@@ -252,6 +256,8 @@ void TestOutputView::pauseAndHold()
             view.queueText(step.mid(2));
         else if (step == QLatin1String("W"))
             QTest::qWait(3 * OutputView::QueueIntervalMs);
+        else if (step == QLatin1String("S"))
+            QThread::msleep(OutputView::QueueIntervalMs + 10);
         else if (step == QLatin1String("I"))
             for (const QTimer *timer : view.findChildren<QTimer *>())
                 QVERIFY2(!timer->isActive(), qPrintable(QStringLiteral("at step %1").arg(steps.indexOf(step))));
