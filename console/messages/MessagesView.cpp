@@ -157,6 +157,8 @@ void MessagesView::feedData(const char *data)
 {
     acceptedTables = 0;
     core->feed(data);
+    if (!isVisible())
+        return;
     // Tables copy what changed once per chunk; GSV also changes (cells and count) on lines it does
     // not take.
     for (int t = 0; t < tableList.size(); ++t) {
@@ -181,6 +183,13 @@ void MessagesView::showRawLines()
     const int revision = rawBrowser->document()->revision();
     if (table->rawDocument()->revision() != revision)
         scrollRawPaneToEnd();
+}
+
+void MessagesView::showEvent(QShowEvent *event)
+{
+    QSplitter::showEvent(event);
+    for (MsgViewWidget *table : qAsConst(tableList))
+        table->showChanges();
 }
 
 bool MessagesView::eventFilter(QObject *watched, QEvent *event)

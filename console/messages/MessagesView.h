@@ -21,7 +21,8 @@ public:
     explicit MessagesView(QWidget *parent = nullptr);
     ~MessagesView() override;
 
-    // A NUL-terminated chunk of received text.
+    // A NUL-terminated chunk of received text. While the view is hidden its tables keep what
+    // changed in their models and show it when the view is shown.
     void feedData(const char *data);
 
     // The tables in tree order, and the parts tests look at.
@@ -45,6 +46,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void initialise();

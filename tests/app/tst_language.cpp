@@ -327,7 +327,10 @@ void TestLanguage::everyWindowInTheChosenLanguage()
     QVERIFY(translated.contains("Connect SerialPort"));
     writeSettings(stored, currentMachineId());
     m_app = new bvApp;
+    m_app->show();
     // Status texts shown before a switch follow it too.
+    if (!m_app->subWindow(bvApp::MessagesId)->isVisible())
+        m_app->windowAction(bvApp::MessagesId)->trigger();
     m_app->findChild<MessagesView *>()->feedData("$SNRSTAT,3,3,3,2*00\r\n");
     QVERIFY(m_app->findChild<QLabel *>("INSStatusInstruction")->text().size() > 2);
     QVERIFY(QMetaObject::invokeMethod(m_app->findChild<QWidget *>("TTFFMeter"), "onRXNStateUpdate",
@@ -336,8 +339,10 @@ void TestLanguage::everyWindowInTheChosenLanguage()
         QMetaObject::invokeMethod(m_app, "onChangeLanguage", Q_ARG(int, 0));
     // Every window the console opens: the sub-windows, the tool windows and the About box.
     for (int id : {bvApp::SatDisId, bvApp::OutputId, bvApp::DebugInfoId, bvApp::TrackId, bvApp::SatCN0Id,
-                   bvApp::MessagesId, bvApp::RecTraId, bvApp::ConfigId, bvApp::DGNSSId, bvApp::TTFFId})
-        m_app->windowAction(id)->trigger();
+                   bvApp::MessagesId, bvApp::RecTraId, bvApp::ConfigId, bvApp::DGNSSId, bvApp::TTFFId}) {
+        if (!m_app->subWindow(id)->isVisible())
+            m_app->windowAction(id)->trigger();
+    }
     for (const char *action : {"action_CustomCommand", "action_CEP", "action_About"})
         m_app->findChild<QAction *>(action)->trigger();
     // Dialogs made when needed, after the language was chosen.

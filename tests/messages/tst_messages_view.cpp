@@ -74,6 +74,8 @@ private slots:
             QCOMPARE(isBlack(entry(v, t)), t == MessageFeed::GGA);
         QCOMPARE(v.tables()[MessageFeed::GGA]->rawDocument()->toPlainText(),
                  QString::fromLatin1(gga.trimmed()));
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
         auto *table = v.tables()[MessageFeed::GGA]->findChild<QTableWidget *>("tableWidget");
         QCOMPARE(table->item(0, 1)->text(), QStringLiteral("123519.00"));
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("UTC Time"));
@@ -174,6 +176,10 @@ private slots:
         v.feedData(nmeaLine("GBGSV,1,1,01,07,12,083,46").constData());
         v.feedData(nmeaLine("SNRSTAT,3,3,3,2").constData());
         QWidget *gsv = v.tables()[MessageFeed::GSV];
+        // Hidden, the view leaves its widgets alone; shown, it brings in what changed meanwhile.
+        QVERIFY(gsv->findChild<QLineEdit *>("SatSumEdit")->text().isEmpty());
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
         QCOMPARE(gsv->findChild<QLineEdit *>("SatSumEdit")->text(), QStringLiteral("3"));
         auto *table = gsv->findChild<QTableWidget *>("tableWidget");
         QCOMPARE(table->item(2, 0)->text(), QStringLiteral("BDS"));
@@ -187,6 +193,8 @@ private slots:
     void plotModes()
     {
         MessagesView v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
         auto *gyo = static_cast<GYOACCTable *>(v.tables()[MessageFeed::GYOACC]);
         for (int i = 0; i < 3; ++i)
             v.feedData(nmeaLine("GYOACC,1,2,0.0123,0.002,-0.001,100,1,2,3,100,35," + QByteArray::number(i) +
@@ -224,6 +232,8 @@ private slots:
     void debugTableAndSampleRate()
     {
         MessagesView v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
         auto *debug = static_cast<DebugMsgView *>(v.tables()[MessageFeed::Debug]);
         auto *product = debug->findChild<QComboBox *>("productCombo");
         auto *rate = debug->findChild<QLineEdit *>("sampleRateEdit");
