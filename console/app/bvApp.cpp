@@ -65,6 +65,27 @@ QString uiText(const char *text)
 
 enum ActionFlag { Checkable = 1, Disabled = 2, ToolTipText = 4 };
 
+// Takes a status field's place in the bar. A field whose text changes every second would
+// otherwise have the whole bar laid out again each time; here only the field repaints. The bar
+// still sizes it by its current text whenever it lays itself out.
+class StatusFieldHolder : public QWidget
+{
+public:
+    StatusFieldHolder(QLabel *field, QWidget *parent) : QWidget(parent), m_field(field)
+    {
+        field->setParent(this);
+        setMinimumSize(field->minimumSize());
+    }
+    QSize sizeHint() const override { return m_field->sizeHint(); }
+    QSize minimumSizeHint() const override { return m_field->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_field->setGeometry(rect()); }
+
+private:
+    QLabel *m_field;
+};
+
 } // namespace
 
 // The icons live in the static library; referencing them keeps the linker from dropping them.
@@ -476,7 +497,8 @@ void bvApp::createStatusBar()
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Box | QFrame::Sunken);
         label->setMinimumSize(i < 7 ? s : s / 2, l);
-        bar->addWidget(label, 1);
+        // The run time changes every second.
+        bar->addWidget(i == 8 ? new StatusFieldHolder(label, bar) : static_cast<QWidget *>(label), 1);
         statusLabels[i] = label;
     }
 }
