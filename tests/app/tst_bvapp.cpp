@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -390,6 +391,22 @@ void TestBvApp::statusBarWhileIdle()
         QCOMPARE(app->statusField(i + 1)->text(), initial.at(i));
     QTRY_COMPARE_WITH_TIMEOUT(app->statusField(9)->text(), QString("run time00:00:01"), 3000);
     QCOMPARE(app->statusField(1)->text(), initial.at(0));
+
+    // The run time fills its place but repaints only itself: the bar is not laid out again.
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    app->statusBar()->installEventFilter(&requests);
+    QTRY_COMPARE_WITH_TIMEOUT(app->statusField(9)->text(), QString("run time00:00:02"), 3000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(requests.count, 0);
+    QCOMPARE(app->statusField(9)->size(), app->statusField(9)->parentWidget()->size());
+    QVERIFY(app->statusField(9)->width() >= app->statusField(9)->minimumWidth());
     QCOMPARE(app->windowTitle(), QString("Nivaro R3.0.0"));
 
     // A cancelled port dialog still refreshes the fields.
