@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -123,7 +124,15 @@ void TrackView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     catchUp();
-    if (view)
+    // From the event loop: a layout that shows the view and hides it again at once (a list of
+    // views applied after connecting) does not start the browser engine for nothing.
+    if (!view)
+        QTimer::singleShot(0, this, &TrackView::startPage);
+}
+
+void TrackView::startPage()
+{
+    if (view || !isVisible())
         return;
     view = new QWebEngineView(this);
     view->setObjectName("webView");

@@ -49,6 +49,7 @@ private:
     void retranslateUi();
     void runScript(const QString &script);
     void catchUp();
+    void startPage();
 
     QList<QLineEdit *> fields;
     QList<QWidget *> labels;

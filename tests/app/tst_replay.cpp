@@ -343,7 +343,8 @@ void TestReplay::mapDrawsEveryFix()
     QFETCH(QPointF, last);
     QVERIFY(load(logPath(log.toLatin1().constData())));
     auto *map = m_app->findChild<TrackView *>();
-    QVERIFY(map && map->webView());
+    QVERIFY(map);
+    QTRY_VERIFY(map->webView());
     for (qint64 k = 1; k <= m_app->replayEpochs(); ++k)
         QVERIFY(m_app->goToEpoch(k));
 

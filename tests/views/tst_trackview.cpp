@@ -78,7 +78,7 @@ void TestTrackView::openView()
     view = new TrackView;
     view->resize(721, 381);
     view->show();
-    QVERIFY(view->webView());
+    QTRY_VERIFY(view->webView());
     QSignalSpy loaded(view->webView(), &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(30000));
     QVERIFY(loaded.first().first().toBool());
@@ -163,6 +163,15 @@ void TestTrackView::fieldsAndMarkerFromEpoch()
 
 void TestTrackView::hiddenViewCatchesUpWhenShown()
 {
+    // Shown and hidden again at once, as a list of views applied after connecting does: no
+    // page, so no browser engine, is started for it.
+    view = new TrackView;
+    view->show();
+    view->hide();
+    QTest::qWait(100);
+    QVERIFY(!view->webView());
+    delete view;
+
     openView();
     QTRY_COMPARE_WITH_TIMEOUT(eval("offline").toBool(), true, 5000);
     clearEpochHistory();
