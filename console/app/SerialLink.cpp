@@ -89,23 +89,26 @@ void SerialLink::onReadyRead()
     } else if (m_port->bytesAvailable() >= readThreshold) {
         readBlock();
     } else if (m_port->bytesAvailable() > 0) {
-        // Held at what it has, the port stops listening until the tick.
-        m_port->setReadBufferSize(m_port->bytesAvailable());
         stopListening();
     }
 }
 
-// Until the next tick, arrivals stay in the system's buffer: the port's read notifier is
-// switched off, since a port held full would otherwise still wake the program once per
-// arrival to find that out. Lifting the hold at the tick switches it on again.
-void SerialLink::stopListening()
+// Switches the port's read notifier: while it is off, arrivals stay in the system's buffer and
+// do not wake the program.
+void SerialLink::setListening(bool on)
 {
     const auto notifiers = m_port->findChildren<QSocketNotifier *>(QString(), Qt::FindDirectChildrenOnly);
     for (QSocketNotifier *notifier : notifiers) {
         if (notifier->type() == QSocketNotifier::Read)
-            notifier->setEnabled(false);
+            notifier->setEnabled(on);
     }
-    m_listening = false;
+    m_listening = on;
+}
+
+// What arrives from now on waits for the tick, which is asked for.
+void SerialLink::stopListening()
+{
+    setListening(false);
     emit readDeferred();
 }
 
@@ -117,8 +120,7 @@ void SerialLink::onForceReadTimer()
     m_forceReadPending = false;
     qint64 takenIn = 0;
     if (!m_listening) {
-        m_port->setReadBufferSize(0);
-        m_listening = true;
+        setListening(true);
         // What waited in the system's buffer, taken in now rather than on the next wake-up.
         const qint64 held = m_port->bytesAvailable();
         m_takingIn = true;

@@ -11,12 +11,12 @@
 //
 // Read policy: a ready-read reads at once only when at least readThreshold bytes wait or when
 // it is the first since the port was opened or since the timer ticked without a port; otherwise
-// it emits readDeferred and the owner's 100 ms timer calls onForceReadTimer, which reads
-// whatever has arrived. Until that tick, further arrivals stay in the system's buffer (the
-// port's read buffer is held at what it has). A tick that reads something also leaves the
-// port deaf until the next tick, which it asks for with readDeferred; one that finds nothing,
-// or finds the system's buffer full, lets it listen again. So a receiver's steady stream wakes the program once per tick rather
-// than once per arrival. Every block read goes out as blockRead.
+// the port stops listening (its read notifier is switched off, so further arrivals stay in the
+// system's buffer) and readDeferred asks the owner's 100 ms timer for a tick. The tick,
+// onForceReadTimer, reads whatever has arrived. A tick that reads something leaves the port
+// deaf until the next tick, which it asks for in the same way; one that finds nothing, or finds
+// the system's buffer full, lets it listen again. So a receiver's steady stream wakes the
+// program once per tick rather than once per arrival. Every block read goes out as blockRead.
 //
 // A device that goes away (pseudo-terminal far end closed, USB adapter unplugged) makes the
 // port report ReadError or ResourceError over and over; the link then closes itself once and
@@ -64,6 +64,7 @@ signals:
 
 private:
     void readBlock();
+    void setListening(bool on);
     void stopListening();
     void onPortError(QSerialPort::SerialPortError error);
     void handleLoss(const QString &reason);
@@ -74,8 +75,8 @@ private:
     QString m_errorString;
     bool m_forceReadPending = true;
     bool m_lossPending = false;
-    bool m_takingIn = false;  // inside the tick's own read of the system's buffer
-    bool m_listening = true;  // the port's read notifier is on
+    bool m_takingIn = false; // inside the tick's own read of the system's buffer
+    bool m_listening = true; // the port's read notifier is on
 };
 
 #endif // SERIALLINK_H
