@@ -3,6 +3,7 @@
 #include "ConfigurationView.h"
 #include "DebugInfoView.h"
 #include "DeviceMonitor.h"
+#include "EventCounter.h"
 #include "OutputView.h"
 #include "PortSettingDlg.h"
 #include "PtyPair.h"
@@ -393,18 +394,11 @@ void TestBvApp::statusBarWhileIdle()
     QCOMPARE(app->statusField(1)->text(), initial.at(0));
 
     // The run time fills its place but repaints only itself: the bar is not laid out again.
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } requests;
-    app->statusBar()->installEventFilter(&requests);
+    EventCounter layoutRequests(QEvent::LayoutRequest);
+    app->statusBar()->installEventFilter(&layoutRequests);
     QTRY_COMPARE_WITH_TIMEOUT(app->statusField(9)->text(), QString("run time00:00:02"), 3000);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(requests.count, 0);
+    QCOMPARE(layoutRequests.count(), 0);
     QCOMPARE(app->statusField(9)->size(), app->statusField(9)->parentWidget()->size());
     QVERIFY(app->statusField(9)->width() >= app->statusField(9)->minimumWidth());
     QCOMPARE(app->windowTitle(), QString("Nivaro R3.0.0"));
