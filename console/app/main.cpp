@@ -2,6 +2,7 @@
 #include "ExitSignals.h"
 #include "LogHandler.h"
 #include "MachineId.h"
+#include "MapRendering.h"
 #include "PortSettingDlg.h"
 #include "SettingsCheck.h"
 #include "bvApp.h"
@@ -247,6 +248,9 @@ int main(int argc, char *argv[])
 
     // The window deletes itself when it is closed.
     QPointer<bvApp> window = new bvApp;
+    // Without OpenGL (no X server, a remote session without GLX) the map page draws in software.
+    // After the window, which starts the diagnostic log afresh; before its first web view.
+    MapRendering::setUp();
     splash->showMessage(QCoreApplication::translate("main", "Establishing connections..."),
                         Qt::AlignTop | Qt::AlignRight, Qt::black);
     window->show();
