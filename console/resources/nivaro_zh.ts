@@ -2925,6 +2925,10 @@ Please choose the save file&apos;s path!</source>
         <source>D-INS positioning</source>
         <translation>D-组合导航定位</translation>
     </message>
+    <message>
+        <source>offline: the map service is not available; the track is drawn without a map</source>
+        <translation>离线：地图服务不可用，轨迹绘制在空白底图上</translation>
+    </message>
 </context>
 <context>
     <name>VTGTable</name>

@@ -1,5 +1,6 @@
 #include "TrackView.h"
 
+#include "FlowLayout.h"
 #include "ReceiverState.h"
 #include "TrackText.h"
 #include "WindowProtocol.h"
@@ -8,16 +9,19 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace
@@ -33,8 +37,29 @@ const char *const labelTexts[] = {
     QT_TRANSLATE_NOOP("TrackVIEW", "VDOP"), QT_TRANSLATE_NOOP("TrackVIEW", "Mode")};
 const char *const initialTexts[] = {"00:00:00.000", "116.00000", "40.00000", "110.00000", "0.000",
                                     "0.000",        "0",         "0",        "0",         "3D"};
+// The widest text each field shows (digits are equally wide); the mode's comes from its translation.
+const char *const widestTexts[] = {"00:00:00.000", "-000.00000", "-00.00000", "-0000.00000", "000.000",
+                                   "000.000",      "00",         "00.000",    "00.000"};
 const char DefaultServiceUrl[] = "https://api.map.baidu.com/api";
 constexpr int MaxRecentCalls = 302;
+// A line-rate feed brings ten epochs a second or more; the page takes them at most once a second.
+constexpr int PageUpdateMs = 1000;
+
+QString jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// Width of a read-only field whose text is text, frame and margins included.
+int fieldWidthFor(const QLineEdit *edit, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QSize contents(edit->fontMetrics().horizontalAdvance(text) + 4, edit->fontMetrics().height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width();
+}
 } // namespace
 
 // The page lives in the static library's resources; referencing them keeps the linker from dropping them.
@@ -49,32 +74,35 @@ TrackView::TrackView(QWidget *parent) : QWidget(parent), companion(this)
     setObjectName("TrackView");
     resize(721, 381);
     setWindowIcon(QIcon(":/images/track.png"));
+    // As high as its rows: a narrow window has more of them.
     auto *group = new QGroupBox(this);
-    group->setMaximumHeight(180);
-    // Two rows of five: one row of ten fields is wider than the sub-window, and labels then overlap.
-    auto *row = new QGridLayout(group);
+    // Label and field stay together; the pairs wrap into more rows when the window is narrow.
+    auto *flow = new FlowLayout(group);
     for (int i = 0; i < 10; ++i) {
-        auto *label = new QLabel(group);
+        auto *pair = new QWidget(group);
+        auto *pairLayout = new QHBoxLayout(pair);
+        pairLayout->setContentsMargins(0, 0, 0, 0);
+        pairLayout->setSpacing(4);
+        auto *label = new QLabel(pair);
         label->setTextFormat(Qt::RichText);
         label->setAlignment(Qt::AlignCenter);
-        label->setMaximumSize(30, 17);
-        auto *edit = new QLineEdit(QString::fromLatin1(initialTexts[i]), group);
+        auto *edit = new QLineEdit(QString::fromLatin1(initialTexts[i]), pair);
         edit->setObjectName(fieldNames[i]);
         edit->setReadOnly(true);
         edit->setAlignment(Qt::AlignCenter);
-        edit->setMinimumSize(80, 20);
-        edit->setMaximumSize(105, 21);
-        row->addWidget(label, i / 5, (i % 5) * 2);
-        row->addWidget(edit, i / 5, (i % 5) * 2 + 1);
+        pairLayout->addWidget(label);
+        pairLayout->addWidget(edit);
+        flow->addWidget(pair);
         labels << label;
         fields << edit;
     }
     autoCenterCheck = new QCheckBox(group);
     autoCenterCheck->setObjectName("AutoCenterCheck");
     autoCenterCheck->setChecked(true);
-    autoCenterCheck->setMinimumWidth(110);
-    autoCenterCheck->setMaximumWidth(143);
-    row->addWidget(autoCenterCheck, 1, 10);
+    flow->addWidget(autoCenterCheck);
+    pageTimer.setSingleShot(true);
+    pageTimer.setInterval(PageUpdateMs);
+    connect(&pageTimer, &QTimer::timeout, this, &TrackView::sendToPage);
     layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addStretch();
@@ -103,6 +131,24 @@ void TrackView::retranslateUi()
     for (int i = 0; i < labels.size(); ++i)
         static_cast<QLabel *>(labels[i])->setText(QCoreApplication::translate("TrackVIEW", labelTexts[i]));
     autoCenterCheck->setText(QCoreApplication::translate("TrackVIEW", "Auto Center"));
+    autoCenterCheck->setMinimumWidth(qMax(110, autoCenterCheck->sizeHint().width()));
+    autoCenterCheck->setMaximumWidth(qMax(143, autoCenterCheck->minimumWidth()));
+    // Fields 80 to 105 wide, or as wide as their widest text needs in this language and font.
+    for (int i = 0; i < fields.size(); ++i) {
+        int need = 0;
+        for (const QString &text :
+             i < 9 ? QStringList{QString::fromLatin1(widestTexts[i])} : TrackText::fixModeTexts())
+            need = qMax(need, fieldWidthFor(fields[i], text));
+        fields[i]->setMinimumSize(qMax(80, need), 20);
+        fields[i]->setMaximumSize(qMax(105, need), 21);
+    }
+    if (view && pageReady)
+        view->page()->runJavaScript(QString("SetOfflineNote(%1)").arg(jsonString(offlineNote())));
+}
+
+QString TrackView::offlineNote()
+{
+    return tr("offline: the map service is not available; the track is drawn without a map");
 }
 
 QString TrackView::serviceUrl()
@@ -123,11 +169,51 @@ QString TrackView::serviceUrl()
 void TrackView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    catchUp();
+    // Minimising the main window leaves this widget visible; its state changes are heard there.
+    if (watchedWindow != window()) {
+        if (watchedWindow)
+            watchedWindow->removeEventFilter(this);
+        watchedWindow = window();
+        watchedWindow->installEventFilter(this);
+    }
+    updatePageState();
     // From the event loop: a layout that shows the view and hides it again at once (a list of
     // views applied after connecting) does not start the browser engine for nothing.
     if (!view)
         QTimer::singleShot(0, this, &TrackView::startPage);
+}
+
+void TrackView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updatePageState();
+}
+
+bool TrackView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == watchedWindow && event->type() == QEvent::WindowStateChange)
+        updatePageState();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TrackView::pageShown() const
+{
+    return isVisible() && !window()->isMinimized();
+}
+
+void TrackView::updatePageState()
+{
+    if (pageShown()) {
+        if (view) {
+            view->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+            view->page()->setVisible(true);
+        }
+        catchUp();
+    } else if (view) {
+        // A frozen page runs no script and draws nothing until it is shown again.
+        view->page()->setVisible(false);
+        view->page()->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    }
 }
 
 void TrackView::startPage()
@@ -147,13 +233,21 @@ void TrackView::onLoadFinished(bool)
     view->show();
     pageReady = true;
     // JSON quoting keeps any text of the settings a string in the script.
-    const QString url =
-        QString::fromUtf8(QJsonDocument(QJsonArray{serviceUrl()}).toJson(QJsonDocument::Compact));
-    view->page()->runJavaScript(QString("startService(%1[0], %2)").arg(url).arg(ServiceWaitMs));
-    for (const QString &call : qAsConst(recentCalls))
-        view->page()->runJavaScript(call);
+    QWebEnginePage *page = view->page();
+    page->runJavaScript(QString("SetOfflineNote(%1)").arg(jsonString(offlineNote())));
+    page->runJavaScript(QString("startService(%1, %2)").arg(jsonString(serviceUrl())).arg(ServiceWaitMs));
+    if (!recentCalls.isEmpty())
+        page->runJavaScript(batch(recentCalls));
     resetUnsent = false;
     unsentCalls = 0;
+    updatePageState();
+}
+
+QString TrackView::batch(const QStringList &calls)
+{
+    if (calls.size() == 1)
+        return calls.first();
+    return QString("Batch(function () { %1; })").arg(calls.join("; "));
 }
 
 void TrackView::catchUp()
@@ -161,34 +255,39 @@ void TrackView::catchUp()
     for (int i = 0; i < fields.size() && i < unshownTexts.size(); ++i)
         fields[i]->setText(unshownTexts[i]);
     unshownTexts.clear();
-    if (!view || !pageReady)
+    if (!pageTimer.isActive())
+        sendToPage();
+}
+
+void TrackView::sendToPage()
+{
+    if (!view || !pageReady || !pageShown() || (!resetUnsent && unsentCalls == 0))
         return;
+    QStringList calls = recentCalls.mid(recentCalls.size() - unsentCalls);
     if (resetUnsent)
-        view->page()->runJavaScript(QStringLiteral("ResetLine()"));
-    for (int i = recentCalls.size() - unsentCalls; i < recentCalls.size(); ++i)
-        view->page()->runJavaScript(recentCalls[i]);
+        calls.prepend(QStringLiteral("ResetLine()"));
+    view->page()->runJavaScript(batch(calls));
     resetUnsent = false;
     unsentCalls = 0;
+    pageTimer.start();
 }
 
 void TrackView::runScript(const QString &script)
 {
-    if (script == QLatin1String("ResetLine()"))
+    if (script == QLatin1String("ResetLine()")) {
         recentCalls.clear();
-    else
-        recentCalls << script;
-    while (recentCalls.size() > MaxRecentCalls)
-        recentCalls.removeFirst();
-    if (!view || !pageReady)
-        return;
-    if (isVisible()) {
-        view->page()->runJavaScript(script);
-    } else if (script == QLatin1String("ResetLine()")) {
         resetUnsent = true;
         unsentCalls = 0;
     } else {
-        unsentCalls = qMin(unsentCalls + 1, recentCalls.size());
+        recentCalls << script;
+        unsentCalls = qMin(unsentCalls + 1, MaxRecentCalls);
     }
+    while (recentCalls.size() > MaxRecentCalls)
+        recentCalls.removeFirst();
+    unsentCalls = qMin(unsentCalls, recentCalls.size());
+    // The first call after a quiet second goes at once, later ones with the next second's.
+    if (!pageTimer.isActive())
+        sendToPage();
 }
 
 void TrackView::onGetWindowStatus()
@@ -203,7 +302,7 @@ void TrackView::showValue()
     markerSeen = 0;
     const NmeaEpoch &epoch = NmeaEpochHistory[300];
     unshownTexts = TrackText::fields(epoch);
-    if (isVisible())
+    if (pageShown())
         catchUp();
     runScript(TrackText::markerCall(epoch, autoCenterCheck->isChecked()));
 }

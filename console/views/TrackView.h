@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -39,7 +41,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void onLoadFinished(bool state);
@@ -47,9 +51,16 @@ private slots:
 
 private:
     void retranslateUi();
+    static QString offlineNote();
+    // One script for calls in order; the page draws once after them.
+    static QString batch(const QStringList &calls);
     void runScript(const QString &script);
+    void sendToPage();
     void catchUp();
     void startPage();
+    // Shown on a window that is not minimised: the page runs; otherwise it is frozen.
+    bool pageShown() const;
+    void updatePageState();
 
     QList<QLineEdit *> fields;
     QList<QWidget *> labels;
@@ -60,8 +71,11 @@ private:
     // Calls since the last ResetLine, bounded like the page's line, run again when the page loads.
     QStringList recentCalls;
     // While the view is hidden the page and the fields wait; showing it brings them up to date.
+    // Shown, the page takes the calls at most once every PageUpdateMs.
     int unsentCalls = 0; // the newest of recentCalls not yet run
     bool resetUnsent = false;
     QStringList unshownTexts;
+    QTimer pageTimer;
+    QPointer<QWidget> watchedWindow;
     QProcess companion;
 };

@@ -2,13 +2,20 @@
 #include "TrackView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTranslator>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -25,12 +32,18 @@ private slots:
     void serviceRequestThenOffline();
     void fieldsAndMarkerFromEpoch();
     void hiddenViewCatchesUpWhenShown();
+    void fieldsReadable_data();
+    void fieldsReadable();
+    void pageFrozenWhileNotSeen();
+    void lineRateFeedDrawnOnceASecond();
+    void markerPulsesOnlyAfterMoving();
+    void offlineNoteInTheInterfaceLanguage();
 
 private:
     static void setService(const QString &key, const QString &url);
     QVariant eval(const QString &script);
     void openView();
-    TrackView *view = nullptr;
+    QPointer<TrackView> view;
 };
 
 void TestTrackView::setService(const QString &key, const QString &url)
@@ -205,6 +218,173 @@ void TestTrackView::hiddenViewCatchesUpWhenShown()
     // The old point went with the reset; the three new ones follow in order.
     QTRY_COMPARE(eval("track.length").toInt(), 3);
     QVERIFY(eval("track[0].lng < track[1].lng && track[1].lng < track[2].lng").toBool());
+}
+
+void TestTrackView::fieldsReadable_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QSize>("size");
+    // The form's size; the default sub-window (W/2, H/2) of a main window maximised on 1366 x 768;
+    // a narrow window, where the pairs wrap.
+    for (const bool chinese : {false, true}) {
+        const char *language = chinese ? "Chinese" : "English";
+        QTest::addRow("%s form", language) << chinese << QSize(721, 381);
+        QTest::addRow("%s 1366x768", language) << chinese << QSize(675, 315);
+        QTest::addRow("%s narrow", language) << chinese << QSize(330, 420);
+    }
+}
+
+void TestTrackView::fieldsReadable()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QSize, size);
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY(translator.load(QStringLiteral(NIVARO_BINARY_DIR "/console/app/nivaro_zh.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    view = new TrackView;
+    view->resize(size);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    // The widest values each field shows.
+    NmeaEpoch e;
+    e.gga.hour = 23;
+    e.gga.minute = 59;
+    e.gga.second = 58;
+    e.gga.millisecond = 999;
+    e.gga.longitude = 170.500124;
+    e.gga.lonHemisphere = 32;
+    e.gga.latitude = 45.877591;
+    e.gga.latHemisphere = 28;
+    e.gga.altitude = 4321.25;
+    e.gga.geoidSeparation = 1.8;
+    e.gga.satellitesUsed = 36;
+    e.gga.quality = 1;
+    e.gsa.fixType = 3;
+    e.gsa.hdop = 12.5;
+    e.gsa.vdop = 10.25;
+    e.rmc.speedKnots = 250;
+    e.rmc.courseDeg = 359.5;
+    clearEpochHistory();
+    NmeaEpochHistory.push(e);
+    markerSeen = 1;
+    view->showValue();
+    QCoreApplication::processEvents();
+    QVERIFY(view->field(9)->text().startsWith("3D-"));
+
+    QList<QWidget *> widgets;
+    for (QWidget *w : view->findChildren<QWidget *>()) {
+        if ((qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w)) &&
+            w->isVisible())
+            widgets << w;
+    }
+    QCOMPARE(widgets.size(), 21);
+    auto *group = view->findChild<QGroupBox *>();
+    auto rectOf = [group](QWidget *w) { return QRect(w->mapTo(group, QPoint(0, 0)), w->size()); };
+    for (QWidget *w : qAsConst(widgets)) {
+        QVERIFY2(group->contentsRect().contains(rectOf(w)), qPrintable(w->objectName()));
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            for (QWidget *other : qAsConst(widgets)) {
+                if (other != w)
+                    QVERIFY2(!rectOf(w).intersects(rectOf(other)),
+                             qPrintable(label->text() + " meets " + other->objectName()));
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            const int room = edit->width() - 2 * frame - 4;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                     qPrintable(edit->objectName() + ": " + edit->text()));
+            QVERIFY(edit->width() >= 80);
+        } else {
+            auto *check = qobject_cast<QCheckBox *>(w);
+            QVERIFY2(check->width() >= check->sizeHint().width(), qPrintable(check->text()));
+        }
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TestTrackView::pageFrozenWhileNotSeen()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    view = new TrackView;
+    layout->addWidget(view);
+    window.resize(721, 400);
+    window.show();
+    QTRY_VERIFY(view->webView());
+    QSignalSpy loaded(view->webView(), &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(30000));
+    QWebEnginePage *page = view->webView()->page();
+    using State = QWebEnginePage::LifecycleState;
+    QCOMPARE(page->lifecycleState(), State::Active);
+    view->hide();
+    QCOMPARE(page->lifecycleState(), State::Frozen);
+    view->show();
+    QCOMPARE(page->lifecycleState(), State::Active);
+    window.setWindowState(Qt::WindowMinimized);
+    QCOMPARE(page->lifecycleState(), State::Frozen);
+    window.setWindowState(Qt::WindowNoState);
+    QCOMPARE(page->lifecycleState(), State::Active);
+    QCOMPARE(eval("typeof AddMarker").toString(), QString("function"));
+}
+
+void TestTrackView::lineRateFeedDrawnOnceASecond()
+{
+    openView();
+    QTRY_COMPARE_WITH_TIMEOUT(eval("offline").toBool(), true, 5000);
+    eval("var draws = 0; var drawOnce = drawOffline; drawOffline = function () { ++draws; drawOnce(); }");
+    clearEpochHistory();
+    // Thirty epochs within a few milliseconds, as a line-rate feed brings them.
+    for (int i = 0; i < 30; ++i) {
+        NmeaEpoch e;
+        e.gga.longitude = 116.404 + i * 1e-5;
+        e.gga.lonHemisphere = 14;
+        e.gga.latitude = 39.915;
+        e.gga.latHemisphere = 23;
+        e.gga.quality = 1;
+        NmeaEpochHistory.push(e);
+        markerSeen = 1;
+        view->showValue();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(eval("track.length").toInt(), 30, 5000);
+    // The first at once, the other 29 in one batch a second later.
+    QCOMPARE(eval("draws").toInt(), 2);
+    QVERIFY(eval("track[0].lng < track[29].lng").toBool());
+}
+
+void TestTrackView::markerPulsesOnlyAfterMoving()
+{
+    openView();
+    // A move shorter than a pixel at the zoom level leaves the marker at rest.
+    QCOMPARE(eval("movedOnMap(null, {lng: 116.4, lat: 39.9}, 15)").toBool(), true);
+    QCOMPARE(eval("movedOnMap({lng: 116.4, lat: 39.9}, {lng: 116.40001, lat: 39.9}, 15)").toBool(), false);
+    QCOMPARE(eval("movedOnMap({lng: 116.4, lat: 39.9}, {lng: 116.4001, lat: 39.9}, 15)").toBool(), true);
+    QCOMPARE(eval("movedOnMap({lng: 116.4, lat: 39.9}, {lng: 116.40001, lat: 39.9}, 19)").toBool(), true);
+    // The ring stands still unless it moved, and then pulses twice.
+    const QString ring = "(function () { var d = document.createElement('div'); d.title = 'Current Position';"
+                         " document.body.appendChild(d); window.ring = d; })()";
+    eval(ring);
+    QCOMPARE(eval("getComputedStyle(ring).animationName").toString(), QString("none"));
+    eval("ring.classList.add('moved')");
+    QCOMPARE(eval("getComputedStyle(ring).animationName").toString(), QString("pulsate"));
+    QCOMPARE(eval("getComputedStyle(ring).animationIterationCount").toString(), QString("2"));
+}
+
+void TestTrackView::offlineNoteInTheInterfaceLanguage()
+{
+    openView();
+    QTRY_COMPARE_WITH_TIMEOUT(eval("offline").toBool(), true, 5000);
+    const QString english = "offline: the map service is not available; the track is drawn without a map";
+    QCOMPARE(eval("offlineNote").toString(), english);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(NIVARO_BINARY_DIR "/console/app/nivaro_zh.qm")));
+    QCoreApplication::installTranslator(&translator);
+    const QString chinese = QCoreApplication::translate("TrackView", qPrintable(english));
+    QVERIFY(chinese != english);
+    QTRY_COMPARE(eval("offlineNote").toString(), chinese);
+    QCoreApplication::removeTranslator(&translator);
 }
 
 int main(int argc, char **argv)

@@ -17,6 +17,14 @@ QString fixed(double value, int decimals)
     return value == UnsetDouble ? QString() : QString::number(value, 'f', decimals);
 }
 
+// The fix kinds the mode field names, by GGA quality.
+const struct {
+    int quality;
+    const char *text;
+} fixKinds[] = {{1, QT_TRANSLATE_NOOP("TrackView", "D-Single positioning ")},
+                {2, QT_TRANSLATE_NOOP("TrackView", "D-DGNSS")},
+                {6, QT_TRANSLATE_NOOP("TrackView", "D-INS positioning")}};
+
 int qualityOf(const NmeaEpoch &e)
 {
     return e.gga.quality == UnsetByte ? 0 : e.gga.quality;
@@ -55,12 +63,10 @@ QStringList fields(const NmeaEpoch &e)
     if (fixType == UnsetByte || fixType == 1 || quality == 0) {
         mode = QStringLiteral("--");
     } else {
-        const char *kind = quality == 1   ? QT_TRANSLATE_NOOP("TrackView", "D-Single positioning ")
-                           : quality == 2 ? QT_TRANSLATE_NOOP("TrackView", "D-DGNSS")
-                           : quality == 6 ? QT_TRANSLATE_NOOP("TrackView", "D-INS positioning")
-                                          : nullptr;
-        if (kind)
-            mode = QString::number(fixType) + QCoreApplication::translate("TrackView", kind);
+        for (const auto &kind : fixKinds) {
+            if (kind.quality == quality)
+                mode = QString::number(fixType) + QCoreApplication::translate("TrackView", kind.text);
+        }
     }
     return {utc,
             fixed(lon, 5),
@@ -72,6 +78,14 @@ QStringList fields(const NmeaEpoch &e)
             fixed(e.gsa.hdop, 3),
             fixed(e.gsa.vdop, 3),
             mode};
+}
+
+QStringList fixModeTexts()
+{
+    QStringList texts;
+    for (const auto &kind : fixKinds)
+        texts << QStringLiteral("3") + QCoreApplication::translate("TrackView", kind.text);
+    return texts;
 }
 
 QString markerCall(const NmeaEpoch &e, bool autoCenter)

@@ -13,6 +13,9 @@ namespace TrackText
 // UTC, Lon, Lat, Height, Spd, cog, Sat, HDOP, VDOP, Mode, in the order of the view's fields.
 QStringList fields(const NmeaEpoch &epoch);
 
+// The mode field's texts of a 3-D fix, one per GGA quality it names, in the interface's language.
+QStringList fixModeTexts();
+
 // "AddMarker(lng, lat, course, autoCenter)" with the BD-09 position, numbers in the C locale with
 // six decimals, or "RemoveMarker()" without a fix. An unset quality or position counts as no fix;
 // an unset course is sent as 0.
