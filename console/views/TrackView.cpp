@@ -42,7 +42,8 @@ const char *const widestTexts[] = {"00:00:00.000", "-000.00000", "-00.00000", "-
                                    "000.000",      "00",         "00.000",    "00.000"};
 const char DefaultServiceUrl[] = "https://api.map.baidu.com/api";
 constexpr int MaxRecentCalls = 302;
-// A line-rate feed brings ten epochs a second or more; the page takes them at most once a second.
+// A line-rate feed brings ten epochs a second or more; the fields and the page take them at most
+// once a second.
 constexpr int PageUpdateMs = 1000;
 
 QString jsonString(const QString &text)
@@ -102,7 +103,7 @@ TrackView::TrackView(QWidget *parent) : QWidget(parent), companion(this)
     flow->addWidget(autoCenterCheck);
     pageTimer.setSingleShot(true);
     pageTimer.setInterval(PageUpdateMs);
-    connect(&pageTimer, &QTimer::timeout, this, &TrackView::sendToPage);
+    connect(&pageTimer, &QTimer::timeout, this, &TrackView::refresh);
     layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addStretch();
@@ -208,7 +209,7 @@ void TrackView::updatePageState()
             view->page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
             view->page()->setVisible(true);
         }
-        catchUp();
+        refresh();
     } else if (view) {
         // A frozen page runs no script and draws nothing until it is shown again.
         view->page()->setVisible(false);
@@ -250,26 +251,25 @@ QString TrackView::batch(const QStringList &calls)
     return QString("Batch(function () { %1; })").arg(calls.join("; "));
 }
 
-void TrackView::catchUp()
+void TrackView::refresh()
 {
+    if (!pageShown())
+        return;
+    bool sent = !unshownTexts.isEmpty();
     for (int i = 0; i < fields.size() && i < unshownTexts.size(); ++i)
         fields[i]->setText(unshownTexts[i]);
     unshownTexts.clear();
-    if (!pageTimer.isActive())
-        sendToPage();
-}
-
-void TrackView::sendToPage()
-{
-    if (!view || !pageReady || !pageShown() || (!resetUnsent && unsentCalls == 0))
-        return;
-    QStringList calls = recentCalls.mid(recentCalls.size() - unsentCalls);
-    if (resetUnsent)
-        calls.prepend(QStringLiteral("ResetLine()"));
-    view->page()->runJavaScript(batch(calls));
-    resetUnsent = false;
-    unsentCalls = 0;
-    pageTimer.start();
+    if (view && pageReady && (resetUnsent || unsentCalls > 0)) {
+        QStringList calls = recentCalls.mid(recentCalls.size() - unsentCalls);
+        if (resetUnsent)
+            calls.prepend(QStringLiteral("ResetLine()"));
+        view->page()->runJavaScript(batch(calls));
+        resetUnsent = false;
+        unsentCalls = 0;
+        sent = true;
+    }
+    if (sent)
+        pageTimer.start();
 }
 
 void TrackView::runScript(const QString &script)
@@ -285,9 +285,9 @@ void TrackView::runScript(const QString &script)
     while (recentCalls.size() > MaxRecentCalls)
         recentCalls.removeFirst();
     unsentCalls = qMin(unsentCalls, recentCalls.size());
-    // The first call after a quiet second goes at once, later ones with the next second's.
+    // The first epoch after a quiet second is shown at once, later ones with the next second's.
     if (!pageTimer.isActive())
-        sendToPage();
+        refresh();
 }
 
 void TrackView::onGetWindowStatus()
@@ -302,8 +302,6 @@ void TrackView::showValue()
     markerSeen = 0;
     const NmeaEpoch &epoch = NmeaEpochHistory[300];
     unshownTexts = TrackText::fields(epoch);
-    if (pageShown())
-        catchUp();
     runScript(TrackText::markerCall(epoch, autoCenterCheck->isChecked()));
 }
 

@@ -55,8 +55,8 @@ private:
     // One script for calls in order; the page draws once after them.
     static QString batch(const QStringList &calls);
     void runScript(const QString &script);
-    void sendToPage();
-    void catchUp();
+    // Fields and page brought up to date now; the next refresh waits PageUpdateMs.
+    void refresh();
     void startPage();
     // Shown on a window that is not minimised: the page runs; otherwise it is frozen.
     bool pageShown() const;
@@ -71,7 +71,7 @@ private:
     // Calls since the last ResetLine, bounded like the page's line, run again when the page loads.
     QStringList recentCalls;
     // While the view is hidden the page and the fields wait; showing it brings them up to date.
-    // Shown, the page takes the calls at most once every PageUpdateMs.
+    // Shown, fields and page take the epochs at most once every PageUpdateMs.
     int unsentCalls = 0; // the newest of recentCalls not yet run
     bool resetUnsent = false;
     QStringList unshownTexts;
