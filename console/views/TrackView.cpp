@@ -2,6 +2,7 @@
 
 #include "FlowLayout.h"
 #include "ReceiverState.h"
+#include "TrackSketchView.h"
 #include "TrackText.h"
 #include "WindowProtocol.h"
 
@@ -145,6 +146,8 @@ void TrackView::retranslateUi()
     }
     if (view && pageReady)
         view->page()->runJavaScript(QString("SetOfflineNote(%1)").arg(jsonString(offlineNote())));
+    if (sketchWidget)
+        sketchWidget->setNote(offlineNote());
 }
 
 QString TrackView::offlineNote()
@@ -219,14 +222,32 @@ void TrackView::updatePageState()
 
 void TrackView::startPage()
 {
-    if (view || !isVisible())
+    if (view || sketchWidget || !isVisible())
         return;
     view = new QWebEngineView(this);
     view->setObjectName("webView");
     layout->removeItem(layout->itemAt(1));
     layout->addWidget(view, 1);
     connect(view, &QWebEngineView::loadFinished, this, &TrackView::onLoadFinished);
+    connect(view->page(), &QWebEnginePage::renderProcessTerminated, this, &TrackView::onBrowserEnded);
     view->load(QUrl("qrc:/baidu.html"));
+}
+
+void TrackView::onBrowserEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    // The page cannot run here; the track is painted without it for the rest of the run.
+    qWarning().nospace() << "The map page's browser engine ended (status " << int(status) << ", exit code "
+                         << exitCode << "): the map view draws the track without it";
+    view->deleteLater();
+    view = nullptr;
+    pageReady = false;
+    sketchWidget = new TrackSketchView(sketch, this);
+    sketchWidget->setNote(offlineNote());
+    layout->addWidget(sketchWidget, 1);
+    resetUnsent = true;
+    refresh();
 }
 
 void TrackView::onLoadFinished(bool)
@@ -259,11 +280,15 @@ void TrackView::refresh()
     for (int i = 0; i < fields.size() && i < unshownTexts.size(); ++i)
         fields[i]->setText(unshownTexts[i]);
     unshownTexts.clear();
-    if (view && pageReady && (resetUnsent || unsentCalls > 0)) {
-        QStringList calls = recentCalls.mid(recentCalls.size() - unsentCalls);
-        if (resetUnsent)
-            calls.prepend(QStringLiteral("ResetLine()"));
-        view->page()->runJavaScript(batch(calls));
+    if ((resetUnsent || unsentCalls > 0) && (sketchWidget || (view && pageReady))) {
+        if (sketchWidget) {
+            sketchWidget->update();
+        } else {
+            QStringList calls = recentCalls.mid(recentCalls.size() - unsentCalls);
+            if (resetUnsent)
+                calls.prepend(QStringLiteral("ResetLine()"));
+            view->page()->runJavaScript(batch(calls));
+        }
         resetUnsent = false;
         unsentCalls = 0;
         sent = true;
@@ -292,6 +317,7 @@ void TrackView::runScript(const QString &script)
 
 void TrackView::onGetWindowStatus()
 {
+    sketch.reset();
     runScript("ResetLine()");
 }
 
@@ -302,6 +328,11 @@ void TrackView::showValue()
     markerSeen = 0;
     const NmeaEpoch &epoch = NmeaEpochHistory[300];
     unshownTexts = TrackText::fields(epoch);
+    double lng = 0, lat = 0, course = 0;
+    if (TrackText::markerPoint(epoch, lng, lat, course))
+        sketch.add(lng, lat, course);
+    else
+        sketch.removeMarker();
     runScript(TrackText::markerCall(epoch, autoCenterCheck->isChecked()));
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "TrackSketch.h"
+
 #include <QPointer>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWidget>
 
 class QCheckBox;
 class QLineEdit;
 class QVBoxLayout;
 class QWebEngineView;
+class TrackSketchView;
 
 // Position track on a map. Sub-window id 3. The web view is made when the view is first shown, so
 // a console that never opens the map never starts a browser engine.
@@ -29,6 +33,8 @@ public:
 
     QLineEdit *field(int index) const { return fields.value(index); }
     QWebEngineView *webView() const { return view; }
+    // The track painted without the browser engine, once it has ended abnormally.
+    TrackSketchView *sketchView() const { return sketchWidget; }
 
 public slots:
     void showValue();
@@ -48,6 +54,7 @@ protected:
 private slots:
     void onLoadFinished(bool state);
     void onGetWindowStatus();
+    void onBrowserEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
 private:
     void retranslateUi();
@@ -67,6 +74,8 @@ private:
     QCheckBox *autoCenterCheck = nullptr;
     QVBoxLayout *layout = nullptr;
     QWebEngineView *view = nullptr;
+    TrackSketch sketch;
+    TrackSketchView *sketchWidget = nullptr;
     bool pageReady = false;
     // Calls since the last ResetLine, bounded like the page's line, run again when the page loads.
     QStringList recentCalls;

@@ -1,4 +1,5 @@
 #include "ReceiverState.h"
+#include "TrackSketchView.h"
 #include "TrackView.h"
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 #include <QTest>
 #include <QTranslator>
 #include <QVBoxLayout>
+
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <csignal>
 
 // The map page in the browser engine, offscreen: its four functions on the drawn track, the map
 // service's script request, and the drawing it falls back to.
@@ -38,6 +41,7 @@ private slots:
     void lineRateFeedDrawnOnceASecond();
     void markerPulsesOnlyAfterMoving();
     void offlineNoteInTheInterfaceLanguage();
+    void browserEndedTrackPaintedWithoutIt();
 
 private:
     static void setService(const QString &key, const QString &url);
@@ -385,6 +389,48 @@ void TestTrackView::offlineNoteInTheInterfaceLanguage()
     QVERIFY(chinese != english);
     QTRY_COMPARE(eval("offlineNote").toString(), chinese);
     QCoreApplication::removeTranslator(&translator);
+}
+
+void TestTrackView::browserEndedTrackPaintedWithoutIt()
+{
+    openView();
+    clearEpochHistory();
+    auto epochAt = [this](int i) {
+        NmeaEpoch e;
+        e.gga.longitude = 116.404 + i * 2e-4;
+        e.gga.lonHemisphere = 14;
+        e.gga.latitude = 39.915;
+        e.gga.latHemisphere = 23;
+        e.gga.quality = 1;
+        NmeaEpochHistory.push(e);
+        markerSeen = 1;
+        view->showValue();
+    };
+    epochAt(0);
+    // The browser engine's renderer dies: the view paints the track itself from then on.
+    const qint64 renderer = view->webView()->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    ::kill(pid_t(renderer), SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(view->sketchView(), 10000);
+    QTRY_VERIFY(!view->webView());
+    epochAt(1);
+    epochAt(2);
+    QTRY_VERIFY(view->sketchView()->isVisible());
+    const QImage picture = view->sketchView()->grab().toImage();
+    int red = 0, blue = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            blue += c.red() < 40 && c.green() > 70 && c.green() < 140 && c.blue() > 220;
+        }
+    }
+    QVERIFY2(red > 20 && blue > 20, qPrintable(QString("%1 red, %2 blue").arg(red).arg(blue)));
+    // Shown again later, it does not start another browser engine.
+    view->hide();
+    view->show();
+    QTest::qWait(100);
+    QVERIFY(!view->webView());
 }
 
 int main(int argc, char **argv)

@@ -88,15 +88,25 @@ QStringList fixModeTexts()
     return texts;
 }
 
+bool markerPoint(const NmeaEpoch &e, double &lng, double &lat, double &course)
+{
+    double lon = 0, latitude = 0;
+    if (qualityOf(e) == 0 || !position(e, lon, latitude))
+        return false;
+    const MapCoordinates::LonLat bd = MapCoordinates::wgs84ToBd09({lon, latitude});
+    lng = bd.lon;
+    lat = bd.lat;
+    course = e.rmc.courseDeg == UnsetDouble ? 0.0 : e.rmc.courseDeg;
+    return true;
+}
+
 QString markerCall(const NmeaEpoch &e, bool autoCenter)
 {
-    double lon = 0, lat = 0;
-    if (qualityOf(e) == 0 || !position(e, lon, lat))
+    double lng = 0, lat = 0, course = 0;
+    if (!markerPoint(e, lng, lat, course))
         return QStringLiteral("RemoveMarker()");
-    const MapCoordinates::LonLat bd = MapCoordinates::wgs84ToBd09({lon, lat});
-    const double course = e.rmc.courseDeg == UnsetDouble ? 0.0 : e.rmc.courseDeg;
     // asprintf formats in the C locale whatever the user's locale is.
-    return QString::asprintf("AddMarker(%f, %f, %f, %d)", bd.lon, bd.lat, course, autoCenter ? 1 : 0);
+    return QString::asprintf("AddMarker(%f, %f, %f, %d)", lng, lat, course, autoCenter ? 1 : 0);
 }
 
 } // namespace TrackText
