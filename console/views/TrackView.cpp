@@ -76,9 +76,9 @@ TrackView::TrackView(QWidget *parent) : QWidget(parent), companion(this)
     setObjectName("TrackView");
     resize(721, 381);
     setWindowIcon(QIcon(":/images/track.png"));
-    // As high as its rows: a narrow window has more of them.
+    // Label and field stay together; the pairs wrap into more rows when the window is narrow, and
+    // the group is as high as its rows.
     auto *group = new QGroupBox(this);
-    // Label and field stay together; the pairs wrap into more rows when the window is narrow.
     auto *flow = new FlowLayout(group);
     for (int i = 0; i < 10; ++i) {
         auto *pair = new QWidget(group);
