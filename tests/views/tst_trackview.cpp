@@ -374,6 +374,16 @@ void TestTrackView::markerPulsesOnlyAfterMoving()
     eval("ring.classList.add('moved')");
     QCOMPARE(eval("getComputedStyle(ring).animationName").toString(), QString("pulsate"));
     QCOMPARE(eval("getComputedStyle(ring).animationIterationCount").toString(), QString("2"));
+    // On the map at zoom 15: pulses at its first position and after a move, not after jitter.
+    const QString pulse =
+        "(function (lng) { ring.classList.remove('moved');"
+        " pulseIfMoved({map: {getZoom: function () { return 15; }}}, {lng: lng, lat: 39.9});"
+        " return ring.classList.contains('moved'); })";
+    QCOMPARE(eval(pulse + "(116.4)").toBool(), true);
+    QCOMPARE(eval(pulse + "(116.40001)").toBool(), false);
+    QCOMPARE(eval(pulse + "(116.4002)").toBool(), true);
+    eval("RemoveMarker()");
+    QCOMPARE(eval(pulse + "(116.4002)").toBool(), true); // shown again
 }
 
 void TestTrackView::offlineNoteInTheInterfaceLanguage()
