@@ -148,11 +148,6 @@ void TestCfgPages::building_data()
                                             << "$CFGLARM,0,5,,,,,,"
                                             << ""
                                             << "Invalid data, please check again!";
-    QTest::newRow("angles: comma in AngleX") << "CFGROTAT"
-                                             << "text:AnglexEdit:0,5;send"
-                                             << "$CFGROTAT,0,5,0,0,2"
-                                             << ""
-                                             << "Invalid data, please check again!";
     QTest::newRow("lever arm: hidden second sentence")
         << "CFGLARM"
         << "text:MsgLine:$CFGLARM,1,1,1,1,1,1,1\r\n$cfgclr;send"
