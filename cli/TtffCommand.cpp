@@ -164,6 +164,7 @@ int runTtff(int argc, char **argv)
     QObject::connect(&campaign, &TTFFCampaign::fetchRequested, &client, &RXNAgnss::requestData);
     QObject::connect(&client, &RXNAgnss::ephDataReady, &campaign, &TTFFCampaign::onEphData);
     QObject::connect(&client, &RXNAgnss::stateUpdate, &campaign, &TTFFCampaign::onEphState);
+    QObject::connect(&client, &RXNAgnss::dataRefused, &campaign, &TTFFCampaign::onEphRefused);
     QObject::connect(&campaign, &TTFFCampaign::sampleAdded, [](const TTFFStatistics::Sample &s) {
         QJsonObject o{{"test", s.test},
                       {"reset_utc", s.resetUtc.toString(Qt::ISODateWithMs)},

@@ -15,6 +15,8 @@ int main(int argc, char **argv)
         return vantrel::runCommandLine(argc, argv, vantrel::executableFolder());
 #ifdef VANTREL_WITH_DIALOG
     QApplication app(argc, argv);
+    // The window's WM_CLASS class: desktops tie the window to vantrel.desktop's StartupWMClass.
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
     vantrel::installTranslation(app);
     CVantrelIIDlg dlg(QString::fromStdString(vantrel::executableFolder()));

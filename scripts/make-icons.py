@@ -515,10 +515,12 @@ def carcoord():
     d.text((334, 230), "X", font=label, fill=RED[:3], anchor="mm")
     d.text((200, 18), "Y", font=label, fill=GREEN[:3], anchor="mm")
     d.text((150, 254), "Z", font=label, fill=BLUE[:3], anchor="mm")
-    small = font(14, bold=False)
+    small = font(16, bold=False)
     d.text((300, 252), "right", font=small, fill=INK[:3], anchor="mm")
-    d.text((226, 30), "forward", font=small, fill=INK[:3], anchor="mm")
-    d.text((60, 254), "up (out of page)", font=small, fill=INK[:3], anchor="mm")
+    # The words keep clear of the letters and of the car's outline.
+    d.text((214, 18), "forward", font=small, fill=INK[:3], anchor="lm")
+    d.text((56, 254), "up", font=small, fill=INK[:3], anchor="mm")
+    d.text((56, 272), "(out of page)", font=small, fill=INK[:3], anchor="mm")
     d.text((60, 230), "VRP", font=font(16), fill=BLUE[:3], anchor="mm")
     return img
 

@@ -86,6 +86,22 @@ private:
     QLabel *m_field;
 };
 
+// A sub-window whose title is the main window's alone. QMdiSubWindow would take its widget's own
+// title (a class name, a page keyword, an older language) whenever that changes.
+class ViewSubWindow : public QMdiSubWindow
+{
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange && object == widget())
+            return false;
+        return QMdiSubWindow::eventFilter(object, event);
+    }
+};
+
 } // namespace
 
 // The icons live in the static library; referencing them keeps the linker from dropping them.
@@ -110,6 +126,25 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     createMenusAndToolBar();
 
     appSettings = new QSettings(mainSettingsFilePath(), QSettings::IniFormat, this);
+
+    // Chosen before the windows are built: some of Qt's own texts (the tab bars' scroll buttons)
+    // are taken once, when a widget is made.
+    const bool reset = checkSettings(*appSettings);
+    const QString storedLanguage = appSettings->value("Language/type").toString();
+    if (reset || (storedLanguage != "0" && storedLanguage != "1")) {
+        // Asked without waiting; the window stays English until the answer. Unanswered or
+        // cancelled, the next start is Chinese.
+        language = 0;
+        auto *dialog = new LanguageDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &LanguageDialog::settingOK, this, &bvApp::onChangeLanguage);
+        dialog->show();
+    } else if (storedLanguage == "1") {
+        language = 1;
+    } else {
+        language = 0;
+        loadChineseTranslation();
+    }
 
     createWindows();
 
@@ -151,9 +186,12 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     connect(messagesView, &MessagesView::windowHided, this, &bvApp::onSubWindowClosed);
     connect(recTraView, &RecTraView::windowHided, this, &bvApp::onSubWindowClosed);
     connect(configurationView, &ConfigurationView::windowHided, this, &bvApp::onSubWindowClosed);
-    // The sub-window shows the chosen page or table in its title.
-    connect(configurationView, &QWidget::windowTitleChanged, windows[ConfigId].sub, &QWidget::setWindowTitle);
-    connect(messagesView, &QWidget::windowTitleChanged, windows[MessagesId].sub, &QWidget::setWindowTitle);
+    // The sub-window shows the chosen page or table in its title; the views retitle themselves
+    // when the choice (or the language) changes.
+    for (int id : {ConfigId, MessagesId}) {
+        connect(windows[id].widget, &QWidget::windowTitleChanged, this,
+                [this, id] { windows[id].sub->setWindowTitle(subWindowTitle(id)); });
+    }
     connect(dgnssClient, &DGNSSClientWdt::windowHided, this, &bvApp::onSubWindowClosed);
     connect(ttffMeter, &TTFFMeter::windowHided, this, &bvApp::onSubWindowClosed);
 
@@ -181,23 +219,6 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     });
     clockTimer.setInterval(1000);
     connect(&clockTimer, &QTimer::timeout, this, &bvApp::onTimeUpdate);
-
-    const bool reset = checkSettings(*appSettings);
-    const QString storedLanguage = appSettings->value("Language/type").toString();
-    if (reset || (storedLanguage != "0" && storedLanguage != "1")) {
-        // Asked without waiting; the window stays English until the answer. Unanswered or
-        // cancelled, the next start is Chinese.
-        language = 0;
-        auto *dialog = new LanguageDialog(this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &LanguageDialog::settingOK, this, &bvApp::onChangeLanguage);
-        dialog->show();
-    } else if (storedLanguage == "1") {
-        language = 1;
-    } else {
-        language = 0;
-        loadChineseTranslation();
-    }
 
     showMaximized();
     clockTimer.start();
@@ -415,6 +436,9 @@ void bvApp::createWindows()
 {
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
+    // Without scroll bars the area's smallest size would be that of its largest window, shown or
+    // not (the TTFF meter's), and the main window would outgrow a 1366 x 768 screen.
+    mdiArea->setMinimumSize(320, 240);
     setCentralWidget(mdiArea);
 
     satDisView = new SatDisView;
@@ -464,9 +488,13 @@ void bvApp::createWindows()
         slot.title = row.title;
         slot.group = row.group;
         slot.icon = row.icon;
-        slot.sub = mdiArea->addSubWindow(row.widget);
+        slot.sub = new ViewSubWindow;
+        slot.sub->setWidget(row.widget);
+        mdiArea->addSubWindow(slot.sub);
         // Closing a sub-window must only hide it: its window keeps its state for the whole run.
         slot.sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        slot.sub->setWindowTitle(subWindowTitle(row.id));
+        slot.sub->setWindowIcon(QIcon(row.icon));
         slot.sub->hide();
     }
 }
@@ -578,41 +606,50 @@ void bvApp::toggleWindow(int windowId)
     showWindow(windowId);
 }
 
-// A view that names its page or table after the sub-window's title keeps that longer title.
-QString bvApp::ownTitle(const WindowSlot &slot, const QString &title)
+QString bvApp::subWindowTitle(int windowId) const
 {
-    const QString own = slot.widget ? slot.widget->windowTitle() : QString();
-    return own.startsWith(title) ? own : title;
+    QString title = uiText(windows[windowId].title);
+    QString entry;
+    if (windowId == ConfigId)
+        entry = configurationView->currentEntry();
+    else if (windowId == MessagesId)
+        entry = messagesView->currentEntry();
+    if (!entry.isEmpty())
+        title += QStringLiteral(" - ") + entry;
+    return title;
+}
+
+void bvApp::placeWindow(int windowId)
+{
+    WindowSlot &slot = windows[windowId];
+    const QSize viewport = mdiArea->viewport()->size();
+    const QRect fallback = defaultGeometry(windowId, viewport);
+    appSettings->beginGroup(slot.group);
+    const QPoint pos = appSettings->value("pos", fallback.topLeft()).toPoint();
+    const QSize size = appSettings->value("size", fallback.size()).toSize();
+    appSettings->endGroup();
+    slot.sub->move(pos);
+    slot.sub->resize(size);
+    slot.placed = true;
+    if (windowId == DebugInfoId) {
+        const int b = (viewport.width() - viewport.height() / 2) / 12;
+        for (int c = 0; c < DebugInfoView::ColumnCount; ++c) {
+            int width = b;
+            if (c <= 2)
+                width = b - 20;
+            else if (c == 4 || c == 5 || c == 6 || c == 8 || c == 9)
+                width = 0;
+            debugInfoView->setColumnWidth(c, width);
+        }
+    }
 }
 
 void bvApp::showWindow(int windowId)
 {
     WindowSlot &slot = windows[windowId];
-    const QString title = uiText(slot.title);
-    // A first showing still has no title; the configuration view adds " - KEYWORD" to its own.
-    if (!slot.sub->windowTitle().startsWith(title)) {
-        const QSize viewport = mdiArea->viewport()->size();
-        const QRect fallback = defaultGeometry(windowId, viewport);
-        appSettings->beginGroup(slot.group);
-        const QPoint pos = appSettings->value("pos", fallback.topLeft()).toPoint();
-        const QSize size = appSettings->value("size", fallback.size()).toSize();
-        appSettings->endGroup();
-        slot.sub->move(pos);
-        slot.sub->resize(size);
-        slot.sub->setWindowTitle(ownTitle(slot, title));
-        slot.sub->setWindowIcon(QIcon(slot.icon));
-        if (windowId == DebugInfoId) {
-            const int b = (viewport.width() - viewport.height() / 2) / 12;
-            for (int c = 0; c < DebugInfoView::ColumnCount; ++c) {
-                int width = b;
-                if (c <= 2)
-                    width = b - 20;
-                else if (c == 4 || c == 5 || c == 6 || c == 8 || c == 9)
-                    width = 0;
-                debugInfoView->setColumnWidth(c, width);
-            }
-        }
-    }
+    if (!slot.placed)
+        placeWindow(windowId);
+    slot.sub->setWindowTitle(subWindowTitle(windowId));
     if (windowId == SatDisId)
         qDebug() << "non sat dis view" << slot.sub->windowTitle();
     slot.widget->show();
@@ -708,6 +745,7 @@ void bvApp::onResetLayout()
     windows[OutputId].sub->setGeometry(0, h / 2, 7 * w / 30, h / 2);
     windows[TrackId].sub->setGeometry(w / 2, h / 2, w / 2, h / 2);
     windows[RecTraId].sub->setGeometry(7 * w / 30, h / 2, 8 * w / 30, h / 2);
+    windows[RecTraId].placed = true;
     for (int id : ids)
         windows[id].sub->show();
 }
@@ -715,7 +753,7 @@ void bvApp::onResetLayout()
 void bvApp::saveWindowGeometry(int windowId)
 {
     WindowSlot &slot = windows[windowId];
-    if (slot.sub->windowTitle().isEmpty())
+    if (!slot.placed)
         return;
     const bool maximized = slot.sub->isMaximized();
     if (maximized)
@@ -735,7 +773,9 @@ void bvApp::closeEvent(QCloseEvent *event)
     appSettings->setValue("Language/type", language);
     appSettings->setValue("Machine/macID", currentMachineId());
     appSettings->setValue("Machine/version", AppInfo::buildNumber);
-    const int order[] = {TrackId, SatDisId, OutputId, DebugInfoId, SatCN0Id, RecTraId, MessagesId, ConfigId};
+    // The two tool windows keep their place too, in the groups they are placed from.
+    const int order[] = {TrackId,  SatDisId,   OutputId, DebugInfoId, SatCN0Id,
+                         RecTraId, MessagesId, ConfigId, DGNSSId,     TTFFId};
     for (int id : order)
         saveWindowGeometry(id);
     appSettings->sync();
@@ -757,18 +797,11 @@ void bvApp::changeEvent(QEvent *event)
             for (int i = 0; i < 9; ++i)
                 statusLabels[i]->setText(uiText(StatusInitial[i]));
         }
-        // A shown sub-window takes its translated title at once (a blank title would also skip
-        // its geometry at close); a hidden view is cleared and placed afresh when next shown.
-        const QList<int> placedAfresh = {SatCN0Id, SatDisId, OutputId, TrackId, RecTraId};
+        // Shown or hidden, every sub-window takes its translated title at once; where it stands
+        // does not change.
         for (int id = 0; id < WindowSlots; ++id) {
-            QMdiSubWindow *sub = windows[id].sub;
-            if (!sub || sub->windowTitle().isEmpty())
-                continue;
-            const QString title = uiText(windows[id].title);
-            if (sub->isVisible() || !placedAfresh.contains(id))
-                sub->setWindowTitle(ownTitle(windows[id], title));
-            else if (sub->windowTitle() != title)
-                sub->setWindowTitle(QString());
+            if (windows[id].sub)
+                windows[id].sub->setWindowTitle(subWindowTitle(id));
         }
     }
     QMainWindow::changeEvent(event);
@@ -1178,7 +1211,7 @@ void bvApp::loadChineseTranslation()
     }
     qDebug() << "load language qm file OK!";
     // Qt's own texts (standard buttons, file dialogs) from Debian's qttranslations5-l10n.
-    if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+    if (qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
                            QStringLiteral("_"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator);
     // Every widget gets the language-change event and sets its texts again.

@@ -168,6 +168,7 @@ private:
         const char *title = nullptr; // untranslated, context "bvAppClass"
         const char *group = nullptr; // settings group of its geometry
         const char *icon = nullptr;
+        bool placed = false; // its first showing (or a layout reset) gave it its geometry
     };
 
     void createActions();
@@ -179,7 +180,10 @@ private:
 
     void toggleWindow(int windowId);
     void showWindow(int windowId);
-    static QString ownTitle(const WindowSlot &slot, const QString &title);
+    // The table's title in the current language; the configuration and messages views add
+    // " - " and their chosen entry.
+    QString subWindowTitle(int windowId) const;
+    void placeWindow(int windowId);
     void saveWindowGeometry(int windowId);
     void setConfigConnected(bool on);
 

@@ -40,10 +40,11 @@ struct StartupConnection {
 const struct {
     const char *name;
     const char *action;
-} viewActions[] = {{"sky", "action_Sat_View"},         {"cn0", "action_CN0_View"},
-                   {"scatter", "actionRecTra_View"},   {"channels", "action_DebugInfo_View"},
-                   {"nmea", "action_Output_View"},     {"map", "action_Track_View"},
-                   {"messages", "actionMessages_View"}};
+} viewActions[] = {{"sky", "action_Sat_View"},          {"cn0", "action_CN0_View"},
+                   {"scatter", "actionRecTra_View"},    {"channels", "action_DebugInfo_View"},
+                   {"nmea", "action_Output_View"},      {"map", "action_Track_View"},
+                   {"messages", "actionMessages_View"}, {"config", "actionConfig_View"},
+                   {"dgnss", "actionDGNSS_View"}};
 
 // Toggles the view entries, as a user would, so exactly the asked-for views are open.
 void showOnly(QWidget *window, const QStringList &actions)
@@ -69,7 +70,8 @@ public:
           show(QStringLiteral("show"),
                QStringLiteral(
                    "Open exactly these views after start-up (and after connecting), comma-separated: "
-                   "sky, cn0, scatter, channels, nmea, map, messages; \"none\" closes them all."),
+                   "sky, cn0, scatter, channels, nmea, map, messages, config, dgnss; \"none\" closes them "
+                   "all."),
                QStringLiteral("LIST")),
           record(QStringLiteral("record"),
                  QStringLiteral("With --port, record what is received into PATH as the Save Data dialog "

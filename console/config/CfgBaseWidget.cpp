@@ -39,8 +39,8 @@ void CfgBaseWidget::buildForm(bool withMsgLine, bool msgLineReadOnly, bool withP
         row->addWidget(MsgLine, 1);
         outer->addLayout(row);
     }
+    // Left-aligned: a page wider than the view scrolls sideways, and the buttons stay in sight.
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     if (withPoll) {
         PollButton = new QPushButton(this);
         PollButton->setObjectName("PollButton");
@@ -53,6 +53,7 @@ void CfgBaseWidget::buildForm(bool withMsgLine, bool msgLineReadOnly, bool withP
         connect(SendButton, &QPushButton::clicked, this, &CfgBaseWidget::onSendCfgMsg);
         buttons->addWidget(SendButton);
     }
+    buttons->addStretch(1);
     outer->addLayout(buttons);
     if (withNote) {
         noteLabel = new QLabel(this);
@@ -181,9 +182,6 @@ void CfgBaseWidget::sendCheckedSetting(bool clearStatus)
         break;
     case CfgCmdProtocol::EmptyLine:
         setStatus(texts.emptyCommand);
-        return;
-    case CfgCmdProtocol::WrongPartCount:
-        setStatus(texts.invalid);
         return;
     default:
         StatusLabel->setText(check.text());

@@ -26,7 +26,7 @@ public:
     // context). nullptr where the page has no text of that kind.
     struct Texts {
         const char *answered;
-        const char *invalid; // also a setting line with a wrong number of parts
+        const char *invalid;
         const char *incomplete;
         const char *queryFailed;
         const char *acknowledged;

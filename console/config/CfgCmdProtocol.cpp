@@ -256,18 +256,24 @@ QString CfgCmdProtocol::InputCheck::text() const
 {
     switch (fault) {
     case WrongKeyword:
-        return translated("This page sends %1, not \"%2\"!").arg(field, value);
+        return translated(QT_TRANSLATE_NOOP("CfgCmdProtocol", "This page sends %1, not \"%2\"!"))
+            .arg(field, value);
     case EmptyField:
-        return translated("%1 is empty, please fill it in!").arg(field);
+        return translated(QT_TRANSLATE_NOOP("CfgCmdProtocol", "%1 is empty, please fill it in!")).arg(field);
     case BadCharacter:
-        return translated("%1 holds a character that cannot be sent: \"%2\"").arg(field, value);
+        return translated(
+                   QT_TRANSLATE_NOOP("CfgCmdProtocol", "%1 holds a character that cannot be sent: \"%2\""))
+            .arg(field, value);
     case BadValue:
-        return translated("%1 cannot be \"%2\", please check it!").arg(field, value);
+        return translated(QT_TRANSLATE_NOOP("CfgCmdProtocol", "%1 cannot be \"%2\", please check it!"))
+            .arg(field, value);
     case BadChecksum:
-        return translated("The checksum after \"*\" does not match the command, please remove it!");
+        return translated(QT_TRANSLATE_NOOP(
+            "CfgCmdProtocol", "The checksum after \"*\" does not match the command, please remove it!"));
+    case WrongPartCount:
+        return translated(QT_TRANSLATE_NOOP("CfgCmdProtocol", "Invalid data, please check again!"));
     case InputOk:
     case EmptyLine:
-    case WrongPartCount:
         break;
     }
     return QString();
@@ -301,8 +307,9 @@ CfgCmdProtocol::InputCheck CfgCmdProtocol::checkSetting(const QString &line) con
             continue;
         const int field = body.left(i).count(QLatin1Char(','));
         check.fault = BadCharacter;
-        check.field = field >= 1 && field <= m_row->fields.size() ? translated(m_row->fields[field - 1].name)
-                                                                  : translated("Message");
+        check.field = field >= 1 && field <= m_row->fields.size()
+                          ? translated(m_row->fields[field - 1].name)
+                          : translated(QT_TRANSLATE_NOOP("CfgCmdProtocol", "Message"));
         check.value = parts.value(field).left(32);
         for (QChar &v : check.value)
             if (!printable(v))

@@ -69,8 +69,9 @@ public:
         QString field; // the field's name
         QString value;
         bool ok() const { return fault == InputOk; }
-        // Translated status text for the faults that name a field or value; empty for EmptyLine and
-        // WrongPartCount, which each page reports with its own text.
+        // Translated status text of a fault; empty for EmptyLine, which each page reports with its
+        // own text. A wrong part count is a fault of the typed line, whatever the page says of a
+        // wrong answer.
         QString text() const;
     };
 

@@ -109,11 +109,11 @@ CFGRotatWidget::CFGRotatWidget(QWidget *parent, const QString &itemText, QTreeWi
 {
     buildForm(true, false, true, true, true);
     static const char *const names[3] = {"AnglexEdit", "AngleyEdit", "AnglezEdit"};
-    static const char *const labels[3] = {"AngleX", "AngleY", "AngleZ"};
     for (int i = 0; i < 3; ++i) {
         edits[i] = new QLineEdit("0", group);
         edits[i]->setObjectName(names[i]);
-        grid->addWidget(new QLabel(labels[i], group), i, 0);
+        angleLabels[i] = new QLabel(group);
+        grid->addWidget(angleLabels[i], i, 0);
         grid->addWidget(edits[i], i, 1);
     }
     modeLabel = new QLabel(group);
@@ -129,7 +129,7 @@ CFGRotatWidget::CFGRotatWidget(QWidget *parent, const QString &itemText, QTreeWi
     picture->setObjectName("CarCoordPicture");
     picture->setPixmap(QPixmap(":/images/carcoord.png"));
     picture->setScaledContents(true);
-    picture->setFixedSize(240, 200);
+    picture->setFixedSize(216, 180);
     grid->addWidget(picture, 4, 0, 1, 2, Qt::AlignCenter);
     texts = {QT_TR_NOOP("Query success!"),
              QT_TR_NOOP("The returned statement is incomplete,please re-query!"),
@@ -151,6 +151,9 @@ void CFGRotatWidget::retranslate()
 {
     setCaptions(tr("Installation Angle Configuration"), tr("Message:"), tr("Query"), tr("Send"),
                 tr("Note:In automatic installation mode ,there is no need to input the sensor mount angle."));
+    angleLabels[0]->setText(tr("AngleX"));
+    angleLabels[1]->setText(tr("AngleY"));
+    angleLabels[2]->setText(tr("AngleZ"));
     modeLabel->setText(tr("Mode"));
     AngleModeCombo->setItemText(0, tr("2-Aotomatic installation mode(Do not input angle configuration)"));
     AngleModeCombo->setItemText(1, tr("0-Artifical installation mode(The accuracy is within 10°)"));

@@ -55,6 +55,7 @@ private:
 
     QLineEdit *edits[3]; // AnglexEdit, AngleyEdit, AnglezEdit
     QComboBox *AngleModeCombo;
+    QLabel *angleLabels[3];
     QLabel *modeLabel;
     QLabel *picture;
 };

@@ -37,6 +37,8 @@ public:
     QTreeWidget *commandTree() const { return tree; }
     const QList<CfgBaseWidget *> &pages() const { return pageList; }
     CfgBaseWidget *currentPage() const;
+    // Keyword of the page chosen in the tree; empty before any choice.
+    QString currentEntry() const { return currentKeyword; }
 
 signals:
     void windowHided(int id);

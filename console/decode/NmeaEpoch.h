@@ -99,6 +99,8 @@ struct NmeaEpoch {
     QMap<QString, SatInfo> satellites;
     NmeaGll gll;
     double ttffMs = 0.0;
+    // No GSV of its own: `satellites` holds those of the last epoch that had one.
+    bool satellitesKept = false;
 };
 
 #endif // NMEAEPOCH_H

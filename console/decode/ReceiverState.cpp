@@ -44,6 +44,24 @@ const DebugEpoch &unsetDebugEpoch()
     return blank;
 }
 
+void keepSatellitesInView(NmeaEpoch &epoch, const NmeaEpoch &previous)
+{
+    const bool hasGsv = epoch.gsv.totalMessages >= 0;
+    const bool previousHad = previous.gsv.totalMessages >= 0 || previous.satellitesKept;
+    if (hasGsv || !previousHad)
+        return;
+    QMap<QString, SatInfo> kept = previous.satellites;
+    // Without a GSV the epoch's own entries come from its GSA: the satellites used now.
+    if (epoch.gsa.selectionMode != UnsetByte) {
+        for (SatInfo &sat : kept)
+            sat.usedInFix = false;
+    }
+    for (auto it = epoch.satellites.cbegin(); it != epoch.satellites.cend(); ++it)
+        kept[it.key()].usedInFix = it->usedInFix;
+    epoch.satellites = kept;
+    epoch.satellitesKept = true;
+}
+
 void pushEpochs(const NmeaEpoch *records, int k)
 {
     NmeaEpochHistory.pushEpochs(records, k);

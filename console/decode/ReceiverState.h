@@ -119,6 +119,11 @@ extern DebugHistory DebugEpochHistory;
 const NmeaEpoch &unsetNmeaEpoch();
 const DebugEpoch &unsetDebugEpoch();
 
+// Many receivers send GSV only every few epochs. An epoch without one takes the satellites in view
+// of `previous` when that one had GSV (or kept it), with the used flags of its own GSA when it has
+// one; so the sky and C/N0 views do not empty between two GSV sets.
+void keepSatellitesInView(NmeaEpoch &epoch, const NmeaEpoch &previous);
+
 // k = 1 appends one record; k = 301 replaces the whole history (the last given becomes entry 300).
 void pushEpochs(const NmeaEpoch *records, int k);
 void clearEpochHistory();

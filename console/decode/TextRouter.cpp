@@ -75,7 +75,9 @@ void TextRouter::dispatchText(const char *text)
 void TextRouter::offerLine(const QString &line)
 {
     if (nmeaDecoder.inputSentence(line) && nmeaDecoder.decodeEpoch()) {
-        NmeaEpochHistory.push(nmeaDecoder.currentEpoch());
+        NmeaEpoch epoch = nmeaDecoder.currentEpoch();
+        keepSatellitesInView(epoch, NmeaEpochHistory.newest());
+        NmeaEpochHistory.push(epoch);
         nmeaDecoder.resetEpoch();
         emit nmeaDecoder.NMEAMessageReceived();
     }

@@ -205,6 +205,11 @@ void MessagesView::scrollRawPaneToEnd()
     rawBrowser->horizontalScrollBar()->setValue(rawBrowser->horizontalScrollBar()->minimum());
 }
 
+QString MessagesView::currentEntry() const
+{
+    return lastClicked ? lastClicked->text(0) : QString();
+}
+
 void MessagesView::onTreeItemClicked(QTreeWidgetItem *item, int column)
 {
     Q_UNUSED(column);

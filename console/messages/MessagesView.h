@@ -33,6 +33,8 @@ public:
     QSplitter *innerSplitter() const { return inner; }
     QPushButton *collapseButton() const { return resizeButton; }
     MessageFeed &feed() const { return *core; }
+    // Text of the tree entry last chosen; empty before any choice.
+    QString currentEntry() const;
 
 public slots:
     void onTreeItemClicked(QTreeWidgetItem *item, int column);

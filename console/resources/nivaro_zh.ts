@@ -657,6 +657,18 @@
         <source>0-Artifical installation mode(The accuracy is within 10°)</source>
         <translation>0-人工安装模式(精度在 10° 以内)</translation>
     </message>
+    <message>
+        <source>AngleX</source>
+        <translation>X 轴安装角</translation>
+    </message>
+    <message>
+        <source>AngleY</source>
+        <translation>Y 轴安装角</translation>
+    </message>
+    <message>
+        <source>AngleZ</source>
+        <translation>Z 轴安装角</translation>
+    </message>
 </context>
 <context>
     <name>CFGSaveWidget</name>
@@ -725,7 +737,7 @@
     </message>
     <message>
         <source>Satellite System&amp;frequency</source>
-        <translation>卫星系统和频点(&amp;F)</translation>
+        <translation>卫星系统和频点</translation>
     </message>
 </context>
 <context>
@@ -800,6 +812,37 @@
     <message>
         <source>Command statement is empty,please check the configuration content!</source>
         <translation>命令语句为空，请检查配置内容！</translation>
+    </message>
+</context>
+<context>
+    <name>CfgCmdProtocol</name>
+    <message>
+        <source>This page sends %1, not &quot;%2&quot;!</source>
+        <translation>本页发送 %1，而不是“%2”！</translation>
+    </message>
+    <message>
+        <source>%1 is empty, please fill it in!</source>
+        <translation>%1 为空，请填写！</translation>
+    </message>
+    <message>
+        <source>%1 holds a character that cannot be sent: &quot;%2&quot;</source>
+        <translation>%1 含有无法发送的字符：“%2”</translation>
+    </message>
+    <message>
+        <source>%1 cannot be &quot;%2&quot;, please check it!</source>
+        <translation>%1 不能为“%2”，请检查！</translation>
+    </message>
+    <message>
+        <source>The checksum after &quot;*&quot; does not match the command, please remove it!</source>
+        <translation>“*”后的校验和与命令不符，请删除！</translation>
+    </message>
+    <message>
+        <source>Invalid data, please check again!</source>
+        <translation>数据无效，请重新检查！</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
     </message>
 </context>
 <context>

@@ -43,7 +43,6 @@ DGNSSClientWdt::DGNSSClientWdt(QSettings *settings, QWidget *parent)
       socket(new QTcpSocket(this))
 {
     setObjectName("DGNSSClientWdt");
-    setWindowTitle("DGNSSClientWdt");
     buildForm();
     retranslate();
     readSettings();

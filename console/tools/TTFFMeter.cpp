@@ -104,6 +104,7 @@ TTFFMeter::TTFFMeter(QSettings *settings, QWidget *parent)
     connect(ExportButton, &QPushButton::clicked, this, &TTFFMeter::onExportButton);
     connect(client, &RXNAgnss::ephDataReady, this, &TTFFMeter::onRTCMReady);
     connect(client, &RXNAgnss::stateUpdate, this, &TTFFMeter::onRXNStateUpdate);
+    connect(client, &RXNAgnss::dataRefused, series, &TTFFCampaign::onEphRefused);
 
     connect(series, &TTFFCampaign::sendCommand, this,
             [this](const QString &text) { emit sendCommand(text); });

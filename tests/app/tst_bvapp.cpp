@@ -1,9 +1,12 @@
 #include "bvApp.h"
 
+#include "CfgBaseWidget.h"
 #include "ConfigurationView.h"
 #include "DebugInfoView.h"
 #include "DeviceMonitor.h"
 #include "EventCounter.h"
+#include "MachineId.h"
+#include "MessagesView.h"
 #include "OutputView.h"
 #include "PortSettingDlg.h"
 #include "PtyPair.h"
@@ -21,11 +24,16 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidgetItem>
+
+#include <iterator>
 
 // The main window as a user meets it: its actions, sub-windows, layout reset, reset commands and
 // status bar. Commands are checked on the far end of a socat pseudo-terminal pair.
@@ -45,6 +53,8 @@ private slots:
     void toolBarOrder();
     void closingSubWindowUnchecksAndKeepsIt();
     void geometryRestoredAtNextStart();
+    void subWindowsFirstShowingAndTitles_data();
+    void subWindowsFirstShowingAndTitles();
     void escapeInToolDialogHidesItsSubWindow();
     void interfaceResetTilesFiveViews();
     void channelInfoColumnsFollowArea();
@@ -302,6 +312,182 @@ void TestBvApp::geometryRestoredAtNextStart()
     QVERIFY(!app->subWindow(bvApp::OutputId)->isVisible());
     app->windowAction(bvApp::OutputId)->trigger();
     QCOMPARE(app->subWindow(bvApp::OutputId)->geometry(), QRect(21, 34, 420, 230));
+}
+
+namespace
+{
+
+const struct {
+    int id;
+    const char *group; // of its geometry in the settings
+    const char *english;
+    const char *chinese;
+} SubWindows[] = {
+    {bvApp::SatDisId, "SatDisView", "Satllite View", "卫星视图"},
+    {bvApp::OutputId, "OutputView", "NMEA View", "NMEA 视图"},
+    {bvApp::DebugInfoId, "DebugView", "Channel Info", "通道信息"},
+    {bvApp::TrackId, "TrackView", "Map View", "地图视图"},
+    {bvApp::SatCN0Id, "SatCN0View", "CN0 View", "载噪比视图"},
+    {bvApp::MessagesId, "MessageView", "Message Parse", "消息解析"},
+    {bvApp::RecTraId, "RecTrajView", "Scatter View", "散点视图"},
+    {bvApp::ConfigId, "ConfigView", "MSG Config View", "消息配置视图"},
+    {bvApp::DGNSSId, "DGNSSView", "DGNSS", "DGNSS 差分"},
+    {bvApp::TTFFId, "TTFFView", "TTFF", "TTFF 测试"},
+};
+
+// Distinct, inside a 1200 x 800 window, and above every window's smallest size.
+QRect storedGeometry(int id)
+{
+    return QRect(11 + 9 * id, 7 + 5 * id, 880 + 10 * id, 640 + 4 * id);
+}
+
+// The entry the configuration and messages views add after " - ".
+QString entryOf(bvApp *app, int id)
+{
+    if (id == bvApp::ConfigId)
+        return app->findChild<ConfigurationView *>()->currentEntry();
+    if (id == bvApp::MessagesId)
+        return app->findChild<MessagesView *>()->currentEntry();
+    return QString();
+}
+
+QString expectedTitle(bvApp *app, int row, bool chinese)
+{
+    const auto &w = SubWindows[row];
+    const QString entry = entryOf(app, w.id);
+    return QString::fromUtf8(chinese ? w.chinese : w.english) + (entry.isEmpty() ? QString() : " - " + entry);
+}
+
+// Every sub-window's title: the table's, never a class or form name.
+QStringList wrongTitles(bvApp *app, bool chinese)
+{
+    QStringList wrong;
+    for (int row = 0; row < int(std::size(SubWindows)); ++row) {
+        QMdiSubWindow *sub = app->subWindow(SubWindows[row].id);
+        const QString title = sub->windowTitle();
+        const QString className = QString::fromLatin1(sub->widget()->metaObject()->className());
+        if (title != expectedTitle(app, row, chinese) || title.contains(className) ||
+            title.contains(sub->widget()->objectName()))
+            wrong << QString("%1: \"%2\"").arg(SubWindows[row].group, title);
+    }
+    return wrong;
+}
+
+} // namespace
+
+// Every sub-window's first showing, on fresh and on stored settings, in both languages: its stored
+// geometry or the default one, its table title then and after a language change or a chosen
+// entry, and the geometry saved for the next start.
+void TestBvApp::subWindowsFirstShowingAndTitles_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("fresh settings, English") << false << false;
+    QTest::newRow("fresh settings, Chinese") << false << true;
+    QTest::newRow("stored geometry, English") << true << false;
+    QTest::newRow("stored geometry, Chinese") << true << true;
+}
+
+void TestBvApp::subWindowsFirstShowingAndTitles()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, chinese);
+    {
+        QSettings s(mainSettingsFilePath(), QSettings::IniFormat);
+        s.setValue("Machine/macID", currentMachineId());
+        s.setValue("Machine/version", "2100");
+        s.setValue("Language/type", chinese ? 0 : 1);
+        for (const auto &w : SubWindows) {
+            if (stored) {
+                s.setValue(QString(w.group) + "/pos", storedGeometry(w.id).topLeft());
+                s.setValue(QString(w.group) + "/size", storedGeometry(w.id).size());
+            }
+        }
+    }
+    bvApp *app = newWindow();
+    // A 1366 x 768 screen, maximised.
+    app->setWindowState(Qt::WindowNoState);
+    app->setGeometry(0, 0, 1366, 768);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QStringList wrong = wrongTitles(app, chinese);
+    QVERIFY2(wrong.isEmpty(), qPrintable("before any showing:\n" + wrong.join('\n')));
+
+    const QSize viewport = app->area()->viewport()->size();
+    QMap<int, QRect> placed;
+    for (const auto &w : SubWindows) {
+        app->windowAction(w.id)->trigger();
+        QMdiSubWindow *sub = app->subWindow(w.id);
+        QVERIFY2(sub->isVisible(), w.group);
+        const QRect expected = stored ? storedGeometry(w.id) : bvApp::defaultGeometry(w.id, viewport);
+        if (sub->geometry() != expected)
+            QFAIL(qPrintable(QString("%1 at %2,%3 %4x%5, not %6,%7 %8x%9")
+                                 .arg(w.group)
+                                 .arg(sub->x())
+                                 .arg(sub->y())
+                                 .arg(sub->width())
+                                 .arg(sub->height())
+                                 .arg(expected.x())
+                                 .arg(expected.y())
+                                 .arg(expected.width())
+                                 .arg(expected.height())));
+        placed[w.id] = expected;
+    }
+    wrong = wrongTitles(app, chinese);
+    QVERIFY2(wrong.isEmpty(), qPrintable("shown:\n" + wrong.join('\n')));
+
+    // The configuration view names its chosen page; Query and Send are in sight without scrolling.
+    auto *config = app->findChild<ConfigurationView *>();
+    QMdiSubWindow *configSub = app->subWindow(bvApp::ConfigId);
+    for (CfgBaseWidget *page : config->pages()) {
+        emit config->commandTree()->itemClicked(page->treeItem, 0);
+        QCOMPARE(configSub->windowTitle(), expectedTitle(app, 7, chinese));
+        QVERIFY(configSub->windowTitle().endsWith(" - " + page->treeItem->text(0)));
+        if (stored)
+            continue;
+        QCoreApplication::processEvents();
+        auto *area = config->findChild<QScrollArea *>();
+        for (const char *name : {"PollButton", "SendButton"}) {
+            auto *button = page->findChild<QPushButton *>(name);
+            if (!button || !button->isVisibleTo(page))
+                continue;
+            const QRect r(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(area->viewport()->rect().contains(r),
+                     qPrintable(QString("%1: %2 at %3,%4 out of the page area's %5x%6 (sub-window %7x%8)")
+                                    .arg(page->treeItem->text(0), name)
+                                    .arg(r.x())
+                                    .arg(r.y())
+                                    .arg(area->viewport()->width())
+                                    .arg(area->viewport()->height())
+                                    .arg(configSub->width())
+                                    .arg(configSub->height())));
+        }
+    }
+
+    if (!chinese) {
+        // Shown or hidden, each takes its translated title at once and stays where it was.
+        app->windowAction(bvApp::OutputId)->trigger();
+        QMetaObject::invokeMethod(app, "onChangeLanguage", Q_ARG(int, 0));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        wrong = wrongTitles(app, true);
+        QVERIFY2(wrong.isEmpty(), qPrintable("after the language change:\n" + wrong.join('\n')));
+        app->windowAction(bvApp::OutputId)->trigger();
+        for (const auto &w : SubWindows)
+            QCOMPARE(app->subWindow(w.id)->geometry(), placed[w.id]);
+    }
+
+    // Every window, moved or not, comes back where it was at the next start.
+    const QRect moved(40, 50, 900, 660);
+    app->subWindow(bvApp::ConfigId)->setGeometry(moved);
+    placed[bvApp::ConfigId] = moved;
+    closeWindow();
+    app = newWindow();
+    for (const auto &w : SubWindows) {
+        if (!app->subWindow(w.id)->isVisible())
+            app->windowAction(w.id)->trigger();
+        QCOMPARE(app->subWindow(w.id)->geometry(), placed[w.id]);
+    }
 }
 
 void TestBvApp::escapeInToolDialogHidesItsSubWindow()

@@ -320,13 +320,13 @@ void TestIntConfig::pages_data()
     // Input that would spoil the sentence never leaves.
     QTest::newRow("lever arm part missing")
         << QStringList() << "CFGLARM"
-        << QStringList{step("text:MsgLine:$CFGLARM,1,2,3;send",
-                            "The returned statement is incomplete,please re-try!", "$CFGLARM,1,2,3")}
+        << QStringList{step("text:MsgLine:$CFGLARM,1,2,3;send", "Invalid data, please check again!",
+                            "$CFGLARM,1,2,3")}
         << QByteArray() << QStringList();
     QTest::newRow("angle with a comma")
         << QStringList() << "CFGROTAT"
-        << QStringList{step("text:AnglexEdit:1,5;send",
-                            "The returned statement is incomplete,please re-query!", "$CFGROTAT,1,5,0,0,2")}
+        << QStringList{step("text:AnglexEdit:1,5;send", "Invalid data, please check again!",
+                            "$CFGROTAT,1,5,0,0,2")}
         << QByteArray() << QStringList();
 }
 

@@ -1,3 +1,5 @@
+#include "CfgBaseWidget.h"
+#include "ConfigurationView.h"
 #include "GoToEpochDialog.h"
 #include "LanguageDialog.h"
 #include "MachineId.h"
@@ -21,9 +23,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
@@ -188,7 +193,7 @@ void TestLanguage::shownSubWindowKeepsItsTitle()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(shown->windowTitle(), QString("卫星视图"));
-    QCOMPARE(hidden->windowTitle(), QString());
+    QCOMPARE(hidden->windowTitle(), QString("NMEA 视图"));
     m_app->windowAction(bvApp::OutputId)->trigger();
     QCOMPARE(hidden->windowTitle(), QString("NMEA 视图"));
 
@@ -306,6 +311,78 @@ QStringList shownTexts(QWidget *w)
     return texts;
 }
 
+// What a user reads on a shown widget: label and button texts, group titles, tab texts, shown
+// header sections, and the names Qt gives a tab bar's scroll buttons.
+QStringList visibleTexts(QWidget *w)
+{
+    QStringList texts;
+    auto plain = [](const QString &text) {
+        QString t = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+        return t.remove(QLatin1Char('&')).simplified();
+    };
+    if (auto *label = qobject_cast<QLabel *>(w))
+        texts << plain(label->text());
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        texts << plain(button->text());
+        if (qobject_cast<QTabBar *>(w->parentWidget()))
+            texts << button->accessibleName();
+    }
+    if (auto *box = qobject_cast<QGroupBox *>(w))
+        texts << plain(box->title());
+    if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << plain(tabs->tabText(i));
+    }
+    if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model()) {
+        for (int i = 0; i < header->count(); ++i) {
+            if (!header->isSectionHidden(i) && header->sectionSize(i) > 0)
+                texts << plain(header->model()->headerData(i, header->orientation()).toString());
+        }
+    }
+    return texts;
+}
+
+// Shown texts that stay as they are in a Chinese start, and why.
+const struct {
+    const char *where;   // part of the widget's path; empty: anywhere
+    const char *pattern; // matches the whole text
+    const char *reason;
+} KeptTerms[] = {
+    {"", "[A-Z0-9]{2,}[A-Z0-9/_-]*", "sentence, command and message names are the receiver's own words"},
+    {"", "(GPS|BDS|BD2|BD3|GLO|GAL|QZSS|GLONASS|Galileo|SBAS)",
+     "satellite system names as receivers print them"},
+    {"", "https?://\\S+", "a web address"},
+    {"/AboutDialog/versionLabel", "R\\d+(\\.\\d+)+ Build\\d+", "the version and build number"},
+    {"/DebugView/QHeaderView", ".+", "the channel table's columns are the receiver's diagnostic field names"},
+    {"/QStatusBar/statusLabel", "(GP|BD)fifo", "the diagnostic FIFO counters' names, until the first epoch"},
+    {"/CFGInsWidget/", "Mode|ImuSrcType|OdoSrcType|MapSrcType",
+     "fixed labels of the integrated-navigation page, the receiver manual's parameter names"},
+    {"/CFGLarmWidget/", "[LG][xyz]", "fixed labels of the lever-arm page, the receiver manual's symbols"},
+    {"/TTFFMeter/AssitGroupBox/NetGroupBox/", "(URL|cId|mId|dId)：",
+     "the assistance service's own names of its address and account fields"},
+};
+
+bool keptTerm(const QString &path, const QString &text)
+{
+    for (const auto &k : KeptTerms) {
+        if (!path.contains(QLatin1String(k.where)))
+            continue;
+        if (QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(QString::fromUtf8(k.pattern)))
+                .match(text)
+                .hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// A text in Latin letters that no translation changed.
+bool untranslated(const QString &path, const QString &text)
+{
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]{2,}"));
+    return !text.contains(han) && text.contains(letters) && !keptTerm(path, text);
+}
+
 } // namespace
 
 void TestLanguage::everyWindowInTheChosenLanguage_data()
@@ -369,6 +446,45 @@ void TestLanguage::everyWindowInTheChosenLanguage()
     }
     wrong.removeDuplicates();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+
+    // In a Chinese start, a shown text that was never marked for translation is caught too.
+    if (!chinese || switchLive)
+        return;
+    QStringList english;
+    auto collect = [&english](QWidget *root) {
+        QWidgetList widgets = root->findChildren<QWidget *>();
+        widgets.prepend(root);
+        for (QWidget *w : widgets) {
+            if (!w->isVisible())
+                continue;
+            const QString path = pathOf(w);
+            for (const QString &text : visibleTexts(w)) {
+                if (untranslated(path, text))
+                    english << path + QStringLiteral(": ") + text;
+            }
+        }
+    };
+    static const QRegularExpression accelerator(QStringLiteral("\\(&\\w\\)"));
+    for (QWidget *window : windows) {
+        // A label without a buddy prints an accelerator's "&" as it is.
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (!label->buddy() && label->text().contains(accelerator))
+                english << pathOf(label) + QStringLiteral(": ") + label->text();
+        }
+        if (window->isVisible())
+            collect(window);
+    }
+    // Each configuration page as it is chosen.
+    auto *config = m_app->findChild<ConfigurationView *>();
+    for (CfgBaseWidget *page : config->pages()) {
+        emit config->commandTree()->itemClicked(page->treeItem, 0);
+        QCoreApplication::processEvents();
+        collect(page);
+    }
+    english.removeDuplicates();
+    for (const QString &line : qAsConst(english))
+        qWarning().noquote() << "not translated:" << line;
+    QVERIFY2(english.isEmpty(), "shown texts left English (listed above)");
 }
 
 QTEST_MAIN(TestLanguage)

@@ -142,6 +142,12 @@ void TestCfgPages::building_data()
                                                      << "$CFGLARM,0,,,,,,"
                                                      << ""
                                                      << "";
+    // A comma typed into a field: the line's part count is wrong, which is no answer's fault.
+    QTest::newRow("lever arm: comma in Lx") << "CFGLARM"
+                                            << "text:IMUxEdit:0,5;send"
+                                            << "$CFGLARM,0,5,,,,,,"
+                                            << ""
+                                            << "Invalid data, please check again!";
     QTest::newRow("lever arm: hidden second sentence")
         << "CFGLARM"
         << "text:MsgLine:$CFGLARM,1,1,1,1,1,1,1\r\n$cfgclr;send"

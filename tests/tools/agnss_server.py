@@ -13,6 +13,7 @@ written to RECORD_FILE, replacing the previous one. Scenarios:
   silent    the first request never gets an answer; later ones get "ok"
   cut       Content-Length of 1000, 100 bytes, then the connection closes
   huge      200 without Content-Length, 4 MiB of body until the client gives up
+  announced 200 with a Content-Length of 4 MiB, BODY_FILE's bytes, then silence
 """
 import socket
 import sys
@@ -71,6 +72,9 @@ def answer(conn, kind):
         time.sleep(60)
     elif kind == 'cut':
         conn.sendall(ok_head + b'Content-Length: 1000\r\n\r\n' + body[:100].ljust(100, b'x'))
+    elif kind == 'announced':
+        conn.sendall(ok_head + b'Content-Length: %d\r\n\r\n' % (4 << 20) + body)
+        time.sleep(5)
     elif kind == 'huge':
         conn.sendall(ok_head + b'Connection: close\r\n\r\n')
         block = b'\xd3' * 65536

@@ -45,10 +45,7 @@ struct Service {
         process.kill();
         process.waitForFinished(5000);
     }
-    QByteArray request() const
-    {
-        return fileBytes(record());
-    }
+    QByteArray request() const { return fileBytes(record()); }
 };
 
 bool isFinal(int state)
@@ -186,19 +183,27 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QString>("refusal"); // the reason given for a dropped body
         QByteArray corrupt = Frames;
         corrupt[10] = char(corrupt[10] ^ 0x40);
-        QTest::newRow("200") << "ok" << Frames << QList<int>{1, 2, 200, 5};
-        QTest::newRow("200 in pieces") << "pieces" << Frames << QList<int>{1, 2, 200, 5};
-        QTest::newRow("slow within the deadline") << "slow" << Frames << QList<int>{1, 2, 200, 5};
+        const QString none;
+        const QString notRtcm = "not RTCM 3 frames with a valid CRC";
+        const int invalid = RXNAgnss::InvalidData;
+        QTest::newRow("200") << "ok" << Frames << QList<int>{1, 2, 200, 5} << none;
+        QTest::newRow("200 in pieces") << "pieces" << Frames << QList<int>{1, 2, 200, 5} << none;
+        QTest::newRow("slow within the deadline") << "slow" << Frames << QList<int>{1, 2, 200, 5} << none;
         for (int code : {204, 400, 401, 404, 500, 503, 302})
             QTest::newRow(qPrintable(QString::number(code)))
-                << QStringLiteral("status:%1").arg(code) << Frames << QList<int>{1, 2, code};
-        QTest::newRow("cut short") << "cut" << Frames << QList<int>{1, 2, 200, 3};
-        QTest::newRow("huge: aborted at the bound") << "huge" << Frames << QList<int>{1, 2, 200, 3};
+                << QStringLiteral("status:%1").arg(code) << Frames << QList<int>{1, 2, code} << none;
+        QTest::newRow("cut short") << "cut" << Frames << QList<int>{1, 2, 200, 3} << none;
         QTest::newRow("HTML") << "ok" << QByteArray("<html><body>busy</body></html>\r\n")
-                              << QList<int>{1, 2, 200, RXNAgnss::InvalidData};
-        QTest::newRow("corrupt frame") << "ok" << corrupt << QList<int>{1, 2, 200, RXNAgnss::InvalidData};
+                              << QList<int>{1, 2, 200, invalid} << notRtcm;
+        QTest::newRow("corrupt frame") << "ok" << corrupt << QList<int>{1, 2, 200, invalid} << notRtcm;
+        QTest::newRow("over the bound: dropped at the bound")
+            << "huge" << Frames << QList<int>{1, 2, 200, invalid} << "answer over the bound of 1048576 bytes";
+        QTest::newRow("over the bound: announced")
+            << "announced" << Frames << QList<int>{1, 2, 200, invalid}
+            << "answer of 4194304 bytes announced, over the bound of 1048576 bytes";
     }
 
     void answers()
@@ -206,6 +211,7 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(QByteArray, body);
         QFETCH(QList<int>, states);
+        QFETCH(QString, refusal);
         Service service;
         QVERIFY(service.start(scenario, body));
         RXNAgnss client;
@@ -213,10 +219,14 @@ private slots:
         client.setHost(QStringLiteral("127.0.0.1:%1").arg(service.port));
         QSignalSpy spy(&client, &RXNAgnss::stateUpdate);
         QSignalSpy data(&client, &RXNAgnss::ephDataReady);
+        QSignalSpy refused(&client, &RXNAgnss::dataRefused);
         QCOMPARE(exchange(client, spy, 3), states);
         QTest::qWait(300); // nothing more arrives later
         QCOMPARE(spy.size(), states.size());
         QCOMPARE(data.size(), states.last() == 5 ? 1 : 0);
+        QCOMPARE(refused.size(), refusal.isEmpty() ? 0 : 1);
+        if (!refused.isEmpty())
+            QCOMPARE(refused[0][0].toString(), refusal);
         if (!data.isEmpty())
             QCOMPARE(data[0][0].toByteArray(), body);
     }

@@ -131,6 +131,7 @@ struct Bench {
     QList<TTFFCampaign::EndReason> ends;
     QByteArray ephAnswer = QByteArray("\xD3\x00\x01X123", 7);
     int answerState = 5;
+    QString refusal;          // given with state 6, as the client does
     qint64 answerDelayMs = 0; // data and final state after this long; < 0: never
     qint64 stateLagMs = 0;    // final state this long after the data
     QTemporaryDir dir;
@@ -162,6 +163,8 @@ struct Bench {
             clock.startOneShot(int(answerDelayMs), [this] {
                 if (answerState == 5)
                     campaign.onEphData(ephAnswer);
+                if (!refusal.isEmpty())
+                    campaign.onEphRefused(refusal);
                 clock.startOneShot(int(stateLagMs), [this] { campaign.onEphState(answerState); });
             });
         });
@@ -211,10 +214,7 @@ struct Bench {
         while (campaign.isRunning() && clock.now < limit)
             runTo(clock.now + 1000);
     }
-    QByteArray log() const
-    {
-        return fileBytes(campaign.scriptLogPath());
-    }
+    QByteArray log() const { return fileBytes(campaign.scriptLogPath()); }
     QList<qint64> resetTimes() const
     {
         QList<qint64> at;
@@ -373,6 +373,11 @@ private slots:
             << QStringList{"1520:$RESET,0,hFF\r\n", "5520:$aidinfo\r\n", "5520:$cfgaid,0\r\n",
                            "5520:$cfgaid,1\r\n"}
             << QByteArray("EphData dropped: not RTCM 3 frames with a valid CRC\r\n");
+        QTest::newRow("over-size answer is dropped with a line")
+            << false << 6 << "main"
+            << QStringList{"1520:$RESET,0,hFF\r\n", "5520:$aidinfo\r\n", "5520:$cfgaid,0\r\n",
+                           "5520:$cfgaid,1\r\n"}
+            << QByteArray("EphData dropped: answer over the bound of 1048576 bytes\r\n");
     }
 
     void assistantSchedule()
@@ -386,6 +391,8 @@ private slots:
         Bench b;
         b.answerDelayMs = 500;
         b.answerState = state;
+        if (state == TTFFCampaign::InvalidDataState)
+            b.refusal = QString::fromLatin1(logLine.mid(logLine.indexOf(": ") + 2).chopped(2));
         b.rx.fixAfterMs = {-1};
         TTFFParams p = b.params(false, "1", "10");
         p.useOtherPort = otherPort;

@@ -49,6 +49,24 @@ QChar accelerator(const QString &text)
     return QChar();
 }
 
+// Texts whose "&" is no accelerator: a label without a buddy prints it as it is, so the
+// translation leaves it out.
+const struct {
+    const char *context;
+    const char *source;
+} PrintedAmpersand[] = {
+    {"CFGSysWidget", "Satellite System&frequency"}, // a column heading of the system page
+};
+
+bool printedAmpersand(const QString &context, const QString &source)
+{
+    for (const auto &p : PrintedAmpersand) {
+        if (context == QLatin1String(p.context) && source == QLatin1String(p.source))
+            return true;
+    }
+    return false;
+}
+
 // "context: source: what is wrong" for every message that would show English or break its text.
 QStringList problems(QFile &ts)
 {
@@ -70,7 +88,7 @@ QStringList problems(QFile &ts)
                 found << where + QStringLiteral("no finished translation");
             else if (placeholders(translation) != placeholders(source))
                 found << where + QStringLiteral("placeholders differ in \"%1\"").arg(translation);
-            else if (accelerator(translation) != accelerator(source))
+            else if (accelerator(translation) != accelerator(source) && !printedAmpersand(context, source))
                 found << where + QStringLiteral("accelerator differs in \"%1\"").arg(translation);
         }
     }

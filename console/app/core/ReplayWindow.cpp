@@ -61,16 +61,21 @@ bool ReplayWindow::decode(qint64 k, NmeaEpoch &nmea, DebugEpoch &debug, QByteArr
     return true;
 }
 
-bool ReplayWindow::decodeRange(qint64 from, qint64 to, int blanks, bool forward)
+bool ReplayWindow::decodeRange(qint64 from, qint64 to, int blanks, bool forward, bool keepFromShown)
 {
     const qint64 count = to - from + 1;
     std::vector<NmeaEpoch> nmea(size_t(blanks + count), unsetNmeaEpoch());
     std::vector<DebugEpoch> debug(size_t(blanks + count), unsetDebugEpoch());
     std::vector<QByteArray> texts(static_cast<size_t>(count));
+    const NmeaEpoch *before = keepFromShown ? &NmeaEpochHistory.newest() : nullptr;
     for (qint64 k = from; k <= to; ++k) {
         const size_t i = size_t(k - from);
-        if (!decode(k, nmea[blanks + i], debug[blanks + i], &texts[i]))
+        NmeaEpoch &epoch = nmea[blanks + i];
+        if (!decode(k, epoch, debug[blanks + i], &texts[i]))
             return false;
+        if (before)
+            keepSatellitesInView(epoch, *before);
+        before = &epoch;
     }
     // Views hear of the epochs only once all of them were read.
     for (const QByteArray &text : texts) {
@@ -87,21 +92,27 @@ bool ReplayWindow::decodeRange(qint64 from, qint64 to, int blanks, bool forward)
 bool ReplayWindow::load(qint64 s, qint64 e)
 {
     const int size = NmeaHistory::Count;
+    int step = 0;
     if (e < windowStart || s > currentEpoch) {
         const qint64 from = qMax(s, e - (size - 1));
         const int blanks = e < size - 1 ? int(size - 1 - e) : 0;
-        if (!decodeRange(from, e, blanks, true))
+        if (!decodeRange(from, e, blanks, true, false))
             return false;
     } else if (e > currentEpoch) {
-        if (!decodeRange(qMax(currentEpoch + 1, e - (size - 1)), e, 0, true))
+        const qint64 from = qMax(currentEpoch + 1, e - (size - 1));
+        if (!decodeRange(from, e, 0, true, from == currentEpoch + 1 && keepsFromShown(1)))
             return false;
+        step = 1;
     } else if (e < currentEpoch && s <= windowStart) {
-        if (!decodeRange(qMax(e, currentEpoch - size), currentEpoch - 1, 0, false))
+        if (!decodeRange(qMax(e, currentEpoch - size), currentEpoch - 1, 0, false, keepsFromShown(-1)))
             return false;
+        step = -1;
     } else {
         return true;
     }
     windowStart = s;
     currentEpoch = e;
+    lastStep = step;
+    stepsGoOn = true;
     return true;
 }

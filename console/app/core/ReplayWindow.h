@@ -29,10 +29,13 @@ public:
     // the histories and the window unchanged.
     bool load(qint64 s, qint64 e);
     // Window bookkeeping only (a jump pretends the window already ends just before its target).
+    // The next epoch shown keeps no satellites of the one shown before.
     void setWindow(qint64 s, qint64 e)
     {
         windowStart = s;
         currentEpoch = e;
+        lastStep = 0;
+        stepsGoOn = false;
     }
     qint64 start() const { return windowStart; }
     qint64 current() const { return currentEpoch; }
@@ -45,13 +48,19 @@ public:
     static QByteArray crlfLines(const QByteArray &text);
 
 private:
-    bool decodeRange(qint64 from, qint64 to, int blanks, bool forward);
+    // keepFromShown: an epoch without GSV at the start of the range keeps the satellites of the
+    // epoch shown before (a step on in the same direction); later ones keep those of the epoch
+    // before them in the range.
+    bool decodeRange(qint64 from, qint64 to, int blanks, bool forward, bool keepFromShown);
+    bool keepsFromShown(int step) const { return stepsGoOn && (lastStep == 0 || lastStep == step); }
 
     ReplayReader &reader;
     CNemaDecoder &nmeaDecoder;
     CDebugDecoder &debugDecoder;
     qint64 windowStart = 0;
     qint64 currentEpoch = 0;
+    int lastStep = 0;       // 1 forward, -1 backward, 0 after a rebuild of the window
+    bool stepsGoOn = false; // the epoch shown is the one before the next step
 };
 
 #endif // REPLAYWINDOW_H

@@ -152,7 +152,9 @@ void RXNAgnss::onMetaData()
     if (length.isValid()) {
         declaredLength = length.toLongLong();
         if (declaredLength > MaxBodyBytes)
-            fail("announced body over the bound");
+            refuse(QStringLiteral("answer of %1 bytes announced, over the bound of %2 bytes")
+                       .arg(declaredLength)
+                       .arg(MaxBodyBytes));
     }
 }
 
@@ -161,7 +163,7 @@ void RXNAgnss::onReadyRead()
     if (!reply || responseStatus != 200)
         return;
     if (receivedData.size() + reply->bytesAvailable() > MaxBodyBytes) {
-        fail("body over the bound");
+        refuse(QStringLiteral("answer over the bound of %1 bytes").arg(MaxBodyBytes));
         return;
     }
     receivedData += reply->readAll();
@@ -186,9 +188,7 @@ void RXNAgnss::onFinished()
     }
     drop();
     if (!isRtcm3Body(receivedData)) {
-        qWarning() << "RXN: answer of" << receivedData.size() << "bytes is not RTCM 3 data, dropped";
-        receivedData.clear();
-        emit stateUpdate(InvalidData);
+        refuse(QStringLiteral("not RTCM 3 frames with a valid CRC"));
         return;
     }
     emit ephDataReady(receivedData);
@@ -201,6 +201,15 @@ void RXNAgnss::fail(const char *why)
     drop();
     receivedData.clear();
     emit stateUpdate(3);
+}
+
+void RXNAgnss::refuse(const QString &why)
+{
+    qWarning().noquote() << "RXN: answer dropped:" << why;
+    drop();
+    receivedData.clear();
+    emit dataRefused(why);
+    emit stateUpdate(InvalidData);
 }
 
 void RXNAgnss::drop()

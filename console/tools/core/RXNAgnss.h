@@ -13,9 +13,10 @@ class QTimer;
 
 // Fetches assistance data with one HTTP POST and hands it over once it checks out as RTCM 3 frames.
 // States: 1 request started, 2 request sent, the HTTP status code when the answer's header arrives,
-// 5 data delivered; 3 no connection, deadline passed, body cut short or over the bound;
-// InvalidData for a body that is not RTCM 3 frames with valid CRCs. Every request ends in exactly
-// one of 3, 5, InvalidData or a status code other than 200 (whose body is not read).
+// 5 data delivered; 3 no connection, deadline passed or body cut short; InvalidData for a body
+// that is refused (over the bound, or not RTCM 3 frames with valid CRCs), told by dataRefused
+// first. Every request ends in exactly one of 3, 5, InvalidData or a status code other than 200
+// (whose body is not read).
 class RXNAgnss : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
 signals:
     void stateUpdate(int state);
     void ephDataReady(QByteArray data);
+    // Why an answer's body was dropped, for the script log.
+    void dataRefused(QString reason);
 
 private:
     void onMetaData();
@@ -57,6 +60,7 @@ private:
     void onUploadProgress(qint64 sent, qint64 total);
     void onFinished();
     void fail(const char *why);
+    void refuse(const QString &why);
     void drop();
 
     QNetworkAccessManager *manager;

@@ -335,13 +335,16 @@ void TTFFCampaign::requestEph(int mask)
 
 void TTFFCampaign::onEphState(int state)
 {
-    if (state == InvalidDataState)
-        writeLog(localStamp() + QStringLiteral(" EphData dropped: not RTCM 3 frames with a valid CRC\r\n"));
     // The reset waits for the client's answer, so the data is in hand before its injection.
     if (phase_ == Fetching && isFinalEphState(state)) {
         setPhase(Resetting);
         step(stepTimer, 20, &TTFFCampaign::resetAssisted);
     }
+}
+
+void TTFFCampaign::onEphRefused(const QString &reason)
+{
+    writeLog(localStamp() + QStringLiteral(" EphData dropped: ") + reason + QStringLiteral("\r\n"));
 }
 
 void TTFFCampaign::onEphData(const QByteArray &data)

@@ -62,7 +62,7 @@ public:
     static constexpr double MaxTimeoutS = 2000000.0;
     // Assistance data is used again while it is at most this old.
     static constexpr qint64 EphReuseMs = 599999;
-    // State reported by the assistance client for a body that is not RTCM 3 data.
+    // State reported by the assistance client for a body it refused.
     static constexpr int InvalidDataState = 6;
 
     explicit TTFFCampaign(CampaignClock *clock, QObject *parent = nullptr);
@@ -105,6 +105,8 @@ public slots:
     void onNMEAReceived();
     void onEphData(const QByteArray &data);
     void onEphState(int state);
+    // The client dropped an answer (state InvalidDataState follows): one script-log line.
+    void onEphRefused(const QString &reason);
 
 signals:
     void sendCommand(const QString &latin1Text);

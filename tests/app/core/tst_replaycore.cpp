@@ -5,6 +5,7 @@
 #include "ReplayControls.h"
 #include "ReplayReader.h"
 #include "ReplayWindow.h"
+#include "TextRouter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ private slots:
     void changedFileNeverShowsStaleBytes();
     void windowMatchesLineByLineDecoding_data();
     void windowMatchesLineByLineDecoding();
+    void satellitesKeptBetweenGsvSets();
     void controls_data();
     void controls();
     void sliderReachesEveryPartOfTheLog_data();
@@ -150,6 +152,7 @@ void TestReplayCore::windowMatchesLineByLineDecoding()
     const qint64 m = reader.epochCount();
     QVERIFY(m > 5);
     bool anyPosition = false;
+    NmeaEpoch before = unsetNmeaEpoch();
     for (qint64 a = 1; a <= m; ++a) {
         QVERIFY(window.load(qMax<qint64>(a - 300, 0), a));
         QByteArray text;
@@ -162,7 +165,10 @@ void TestReplayCore::windowMatchesLineByLineDecoding()
             fresh.inputSentence(QString::fromLatin1(line + '\n'));
             fresh.decodeEpoch();
         }
-        QCOMPARE(summary(NmeaEpochHistory[300]), summary(fresh.currentEpoch()));
+        NmeaEpoch expected = fresh.currentEpoch();
+        keepSatellitesInView(expected, before);
+        before = expected;
+        QCOMPARE(summary(NmeaEpochHistory[300]), summary(expected));
         anyPosition |=
             NmeaEpochHistory[300].gga.quality != UnsetByte && NmeaEpochHistory[300].gga.quality > 0;
     }
@@ -183,6 +189,116 @@ void TestReplayCore::windowMatchesLineByLineDecoding()
     QVERIFY(window.load(0, 2));
     QVERIFY(window.decode(2, unused, d));
     QCOMPARE(summary(NmeaEpochHistory[300]), summary(unused));
+    runMode = 255;
+}
+
+namespace
+{
+// Satellites with a place in the sky, as the sky view draws them.
+int placed(const NmeaEpoch &e)
+{
+    int n = 0;
+    for (const SatInfo &sat : e.satellites)
+        n += sat.elevationDeg != UnsetDouble && sat.azimuthDeg != UnsetDouble;
+    return n;
+}
+} // namespace
+
+// A receiver that sends GSV every few epochs only (GSA every epoch): live and in replay, the
+// epochs between two GSV sets keep the last set's satellites, with their own GSA's used flags;
+// never across a jump or a restart of the replay.
+void TestReplayCore::satellitesKeptBetweenGsvSets()
+{
+    const QString path = QStringLiteral(NIVARO_SHARED_DATA "/nmea/sirfstarv-nmea.log");
+    if (!QFile::exists(path))
+        QSKIP("real logs in ../shared/data/nmea are missing");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+
+    // Live, through the text routing.
+    runMode = 1;
+    clearEpochHistory();
+    int shown = 0, blank = 0, kept = 0;
+    {
+        TextRouter router;
+        connect(&router.nmeaDecoder, &CNemaDecoder::NMEAMessageReceived, [&] {
+            const NmeaEpoch &e = NmeaEpochHistory.newest();
+            if (shown == 0 && placed(e) == 0)
+                return;
+            ++shown;
+            blank += placed(e) == 0;
+            kept += e.satellitesKept;
+        });
+        // The log was saved with bare LF; a receiver sends CR LF.
+        router.readBlock(ReplayWindow::crlfLines(file.readAll()));
+        router.flushTranslator();
+    }
+    QVERIFY2(shown > 50, qPrintable(QString("%1 shown, %2 kept, %3 blank").arg(shown).arg(kept).arg(blank)));
+    QVERIFY2(kept > shown / 3, "the log has epochs without GSV");
+    QCOMPARE(blank, 0);
+
+    // Replay, forward and backward steps.
+    std::vector<qint64> index;
+    const auto outcome = EpochIndexer::run(path, index, nullptr, {});
+    QCOMPARE(outcome.result, 1);
+    runMode = 2;
+    replayEpochMarker = QString::fromLatin1(outcome.replayEpochMarker);
+    ReplayReader reader(index);
+    reader.setFileName(path);
+    CNemaDecoder nmea;
+    CDebugDecoder debug;
+    ReplayWindow window(reader, nmea, debug);
+    clearEpochHistory();
+    const qint64 m = reader.epochCount();
+    QVERIFY(m > 20);
+    std::vector<bool> ownGsv(size_t(m + 1), false);
+    qint64 firstGsv = 0;
+    int usedCompared = 0;
+    for (qint64 a = 1; a <= m; ++a) {
+        QVERIFY(window.load(qMax<qint64>(a - 300, 0), a));
+        const NmeaEpoch &e = NmeaEpochHistory.newest();
+        ownGsv[size_t(a)] = !e.satellitesKept && placed(e) > 0;
+        if (ownGsv[size_t(a)] && firstGsv == 0)
+            firstGsv = a;
+        if (firstGsv > 0)
+            QVERIFY2(placed(e) > 0, qPrintable(QString("forward, epoch %1").arg(a)));
+        NmeaEpoch own;
+        DebugEpoch d;
+        QVERIFY(window.decode(a, own, d));
+        if (e.satellitesKept && own.gsa.selectionMode != UnsetByte) {
+            // Used now: exactly the epoch's own GSA entries.
+            QStringList used, ownUsed;
+            for (auto it = e.satellites.cbegin(); it != e.satellites.cend(); ++it)
+                if (it->usedInFix)
+                    used << it.key();
+            for (auto it = own.satellites.cbegin(); it != own.satellites.cend(); ++it)
+                if (it->usedInFix)
+                    ownUsed << it.key();
+            QCOMPARE(used, ownUsed);
+            ++usedCompared;
+        }
+    }
+    QVERIFY(firstGsv > 0 && firstGsv < m / 2);
+    QVERIFY(usedCompared > 5);
+    for (qint64 a = m - 1; a >= firstGsv; --a) {
+        QVERIFY(window.load(qMax<qint64>(a - 300, 0), a));
+        QVERIFY2(placed(NmeaEpochHistory.newest()) > 0, qPrintable(QString("backward, epoch %1").arg(a)));
+    }
+
+    // A jump to an epoch without GSV, and a restart: nothing is kept from the epoch shown before.
+    qint64 without = 0;
+    for (qint64 a = m / 2; a <= m && without == 0; ++a)
+        without = ownGsv[size_t(a)] ? 0 : a;
+    QVERIFY(without > 0);
+    window.setWindow(qMax<qint64>(without - 301, 0), without - 1);
+    QVERIFY(window.load(qMax<qint64>(without - 301, 0), without));
+    QCOMPARE(placed(NmeaEpochHistory.newest()), 0);
+    QVERIFY(window.load(qMax<qint64>(without - 300, 0), without + 1));
+    QCOMPARE(placed(NmeaEpochHistory.newest()) > 0, ownGsv[size_t(without + 1)]);
+    window.setWindow(0, 0);
+    clearEpochHistory();
+    QVERIFY(window.load(0, 1));
+    QVERIFY(!NmeaEpochHistory.newest().satellitesKept);
     runMode = 255;
 }
 
