@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <cmath>
+#include <cstring>
 
 using namespace FieldScan;
 
@@ -49,8 +50,11 @@ bool isRestartBanner(const QString &line)
     if (n >= 5 && d[0] == QLatin1Char('R') && d[1] == QLatin1Char('V') && d[2] == QLatin1Char('3') &&
         d[3] == QLatin1Char('3') && d[4] == QLatin1Char('0'))
         return true;
-    for (int i = 0; i + 2 < n; ++i) {
-        if (d[i].unicode() == 'C' && d[i + 1].unicode() == 'O' && d[i + 2].unicode() == 'M')
+    // The first "COM" decides; stepping from one 'C' to the next lets the library search.
+    const QStringView text(d, n);
+    for (qsizetype i = text.indexOf(QLatin1Char('C')); i >= 0 && i + 2 < n;
+         i = text.indexOf(QLatin1Char('C'), i + 1)) {
+        if (d[i + 1].unicode() == 'O' && d[i + 2].unicode() == 'M')
             return i > 0;
     }
     return false;
@@ -105,6 +109,26 @@ int gsvSystem(const char *text, int length)
     default:
         return 0;
     }
+}
+
+// The parse-time check of a stored sentence. One stored whole already passed checkSentence on the
+// same characters, and the two judge alike unless the checksum is written with a "0x" prefix, which
+// only checksumOk reads as such; so the sum is worked out again only then or for text cut at a NUL.
+bool checksumAgain(const char *text, int length, bool whole)
+{
+    if (whole) {
+        const char *end = text + length;
+        const char *p = static_cast<const char *>(std::memchr(text, '*', size_t(length)));
+        if (!p)
+            return false;
+        ++p;
+        while (p < end && isSpace(*p))
+            ++p;
+        const bool hexPrefix = end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16;
+        if (!hexPrefix)
+            return true;
+    }
+    return CNemaDecoder::checksumOk(text, length);
 }
 
 } // namespace
@@ -232,7 +256,7 @@ bool CNemaDecoder::decodeEpoch()
         {"RMC", &CNemaDecoder::parseRmc}, {"VTG", &CNemaDecoder::parseVtg}, {"GGA", &CNemaDecoder::parseGga},
         {"GSA", &CNemaDecoder::parseGsa}, {"GSV", &CNemaDecoder::parseGsv}, {"GLL", &CNemaDecoder::parseGll},
     };
-    parseSentences(parsers, 3, 3, &CNemaDecoder::checksumOk, nmeaEpoch);
+    parseSentences(parsers, 3, 3, &checksumAgain, nmeaEpoch);
     return true;
 }
 
