@@ -179,17 +179,12 @@ bool CNemaDecoder::checkSentence(const QString &line)
 {
     const QChar *d = line.constData();
     const int n = line.size();
-    int dollar = -1;
-    int i = 0;
-    for (; i < n; ++i) {
-        const ushort u = d[i].unicode();
-        if (u == '$' && dollar < 0) {
-            dollar = i;
-        } else if (u == '*') {
-            break;
-        }
-    }
-    if (dollar < 0 || i >= n)
+    // The sum runs from the first "$" to the first "*", which must come after it.
+    const int i = int(line.indexOf(QLatin1Char('*')));
+    if (i < 0)
+        return false;
+    const int dollar = int(QStringView(d, i).indexOf(QLatin1Char('$')));
+    if (dollar < 0)
         return false;
     unsigned sum = 0;
     for (int k = dollar + 1; k < i; ++k) {
