@@ -124,7 +124,8 @@ bool checksumAgain(const char *text, int length, bool whole)
         ++p;
         while (p < end && isSpace(*p))
             ++p;
-        const bool hexPrefix = end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16;
+        const bool hexPrefix =
+            end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16;
         if (!hexPrefix)
             return true;
     }
