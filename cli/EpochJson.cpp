@@ -57,6 +57,16 @@ void EpochJsonWriter::number(double value)
     }
     room(32);
     char *at = data.get() + used;
+    // Most values are whole (elevations, azimuths, C/N0): below 1e5 their shortest form is the
+    // integer's digits, which are much cheaper to make. -0 keeps its sign through the general form.
+    if (value > -1e5 && value < 1e5) {
+        const int whole = int(value);
+        if (double(whole) == value && (whole != 0 || !std::signbit(value))) {
+            const auto r = std::to_chars(at, at + 32, whole);
+            used += size_t(r.ptr - at);
+            return;
+        }
+    }
     const auto r = std::to_chars(at, at + 32, value);
     used += size_t(r.ptr - at);
 }

@@ -54,6 +54,8 @@ const char Usage[] =
     "           the epochs of each type from 0. Without --replay-marker the input is decoded as\n"
     "           received in real time (GGA ends an epoch); with it, as a replayed log whose\n"
     "           epochs end with the given sentence.\n"
+    "           A line of the input ends in \\r\\n or, as the replay reads logs, in a bare\n"
+    "           \\n (so for messages and index too).\n"
     "index      splits LOG into replay epochs as the console's replay does and prints\n"
     "           {\"marker\",\"markerIsGGA\",\"replayEpochMarker\",\"epochs\",\"bytes\"}, then\n"
     "           {\"epoch\":K,\"start\":S,\"end\":E} per epoch (bytes [S, E)). --summary prints the\n"
@@ -163,6 +165,7 @@ int runDecode(const char *path, const char *marker)
         return ExitUnreadable;
 
     TextRouter router;
+    router.setBareLineFeeds(true);
     EpochJsonWriter writer(stdout);
     long long nmeaIndex = 0;
     long long debugIndex = 0;
@@ -277,6 +280,7 @@ int runMessages(const char *path, bool trace)
     if (!openInput(path, in))
         return ExitUnreadable;
     TextRouter router;
+    router.setBareLineFeeds(true);
     MessageFeed messages;
     MessagesJsonWriter writer(stdout);
     if (trace)

@@ -1,5 +1,7 @@
 #include "CAsciiDecoder.h"
 
+#include <cstring>
+
 CAsciiDecoder::CAsciiDecoder(QObject *parent) : QObject(parent) {}
 
 CAsciiDecoder::~CAsciiDecoder() = default;
@@ -26,14 +28,10 @@ int CAsciiDecoder::toWorkBuffer(const QString &sentence, char *work)
     const int size = sentence.size();
     if (size >= MaxSentenceLength)
         return -1;
-    const QChar *chars = sentence.constData();
-    int length = size;
-    for (int i = 0; i < size; ++i) {
-        const ushort u = chars[i].unicode();
-        if (u == 0 && length == size)
-            length = i;
-        work[i] = u > 0xff ? '?' : char(u);
-    }
-    std::memset(work + size, 0, size_t(MaxSentenceLength - size));
-    return length;
+    const ushort *chars = sentence.utf16();
+    // One plain pass the compiler can widen, then the first NUL: only a NUL character gives 0.
+    for (int i = 0; i < size; ++i)
+        work[i] = chars[i] > 0xff ? '?' : char(chars[i]);
+    work[size] = '\0';
+    return int(std::strlen(work));
 }

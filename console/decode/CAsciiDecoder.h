@@ -41,7 +41,8 @@ public:
 
     void clearSentences();
 
-    // The sentences of the epoch being collected, in arrival order, with their line ends.
+    // The sentences of the epoch being collected, in arrival order, with their line ends; only
+    // collectSentence adds to it, so each one passed checkSentence.
     QStringList sentences;
     bool epochStartSeen = false;
     bool epochEndSeen = false;
@@ -86,16 +87,17 @@ protected:
     }
 
     // The shared half of decodeEpoch: each stored sentence shorter than MaxSentenceLength goes as
-    // Latin-1 into a zeroed work buffer, is checked again with `check`, and is handed to the first
-    // parser whose type equals the typeLength characters at typeOffset.
+    // Latin-1 into a work buffer, is checked again with `check` (when given; `whole` tells that no
+    // NUL cut the text short, so it holds exactly what checkSentence passed), and is handed to the
+    // first parser whose type equals the typeLength characters at typeOffset.
     template <typename Record, size_t N>
     void parseSentences(const SentenceParser<Record> (&table)[N], int typeOffset, int typeLength,
-                        bool (*check)(const char *text, int length), Record &record)
+                        bool (*check)(const char *text, int length, bool whole), Record &record)
     {
         char work[MaxSentenceLength];
         for (const QString &sentence : qAsConst(sentences)) {
             const int length = toWorkBuffer(sentence, work);
-            if (length < 0 || !check(work, length))
+            if (length < 0 || (check && !check(work, length, length == sentence.size())))
                 continue;
             if (length < typeOffset + typeLength)
                 continue;
@@ -109,8 +111,8 @@ protected:
     }
 
 private:
-    // Latin-1 text of sentence in work (zeroed past it); its length up to the first NUL, or -1 when
-    // the sentence is too long.
+    // Latin-1 text of sentence in work, NUL-terminated; its length up to the first NUL, or -1 when
+    // the sentence is too long. The parsers read no further than the length they are given.
     static int toWorkBuffer(const QString &sentence, char *work);
 };
 

@@ -11,11 +11,6 @@ namespace
 
 const char *const TypeNames[CDebugDecoder::TypeCount] = {"$PSTAT", "$PDATA", "$PMEND", "$FSTAT"};
 
-bool alwaysValid(const char *, int)
-{
-    return true;
-}
-
 // Code and carrier conversion constants by signal type.
 struct SignalConstants {
     double a; // Hz
@@ -119,7 +114,7 @@ bool CDebugDecoder::decodeEpoch()
         {"$PMEND", &CDebugDecoder::parsePmend},
         {"$FSTAT", &CDebugDecoder::parseFstat},
     };
-    parseSentences(parsers, 0, 6, &alwaysValid, debugEpoch);
+    parseSentences(parsers, 0, 6, nullptr, debugEpoch);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <cmath>
+#include <cstring>
 
 using namespace FieldScan;
 
@@ -49,8 +50,11 @@ bool isRestartBanner(const QString &line)
     if (n >= 5 && d[0] == QLatin1Char('R') && d[1] == QLatin1Char('V') && d[2] == QLatin1Char('3') &&
         d[3] == QLatin1Char('3') && d[4] == QLatin1Char('0'))
         return true;
-    for (int i = 0; i + 2 < n; ++i) {
-        if (d[i].unicode() == 'C' && d[i + 1].unicode() == 'O' && d[i + 2].unicode() == 'M')
+    // The first "COM" decides; stepping from one 'C' to the next lets the library search.
+    const QStringView text(d, n);
+    for (qsizetype i = text.indexOf(QLatin1Char('C')); i >= 0 && i + 2 < n;
+         i = text.indexOf(QLatin1Char('C'), i + 1)) {
+        if (d[i + 1].unicode() == 'O' && d[i + 2].unicode() == 'M')
             return i > 0;
     }
     return false;
@@ -107,6 +111,27 @@ int gsvSystem(const char *text, int length)
     }
 }
 
+// The parse-time check of a stored sentence. One stored whole already passed checkSentence on the
+// same characters, and the two judge alike unless the checksum is written with a "0x" prefix, which
+// only checksumOk reads as such; so the sum is worked out again only then or for text cut at a NUL.
+bool checksumAgain(const char *text, int length, bool whole)
+{
+    if (whole) {
+        const char *end = text + length;
+        const char *p = static_cast<const char *>(std::memchr(text, '*', size_t(length)));
+        if (!p)
+            return false;
+        ++p;
+        while (p < end && isSpace(*p))
+            ++p;
+        const bool hexPrefix =
+            end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16;
+        if (!hexPrefix)
+            return true;
+    }
+    return CNemaDecoder::checksumOk(text, length);
+}
+
 } // namespace
 
 CNemaDecoder::CNemaDecoder(QObject *parent) : CAsciiDecoder(parent)
@@ -155,17 +180,12 @@ bool CNemaDecoder::checkSentence(const QString &line)
 {
     const QChar *d = line.constData();
     const int n = line.size();
-    int dollar = -1;
-    int i = 0;
-    for (; i < n; ++i) {
-        const ushort u = d[i].unicode();
-        if (u == '$' && dollar < 0) {
-            dollar = i;
-        } else if (u == '*') {
-            break;
-        }
-    }
-    if (dollar < 0 || i >= n)
+    // The sum runs from the first "$" to the first "*", which must come after it.
+    const int i = int(line.indexOf(QLatin1Char('*')));
+    if (i < 0)
+        return false;
+    const int dollar = int(QStringView(d, i).indexOf(QLatin1Char('$')));
+    if (dollar < 0)
         return false;
     unsigned sum = 0;
     for (int k = dollar + 1; k < i; ++k) {
@@ -232,7 +252,7 @@ bool CNemaDecoder::decodeEpoch()
         {"RMC", &CNemaDecoder::parseRmc}, {"VTG", &CNemaDecoder::parseVtg}, {"GGA", &CNemaDecoder::parseGga},
         {"GSA", &CNemaDecoder::parseGsa}, {"GSV", &CNemaDecoder::parseGsv}, {"GLL", &CNemaDecoder::parseGll},
     };
-    parseSentences(parsers, 3, 3, &CNemaDecoder::checksumOk, nmeaEpoch);
+    parseSentences(parsers, 3, 3, &checksumAgain, nmeaEpoch);
     return true;
 }
 

@@ -64,19 +64,16 @@ bool scanInteger(const char *p, const char *end, int base, const char **stop, Sc
     }
     if (base == 16 && end - q >= 3 && q[0] == '0' && (q[1] == 'x' || q[1] == 'X') && digitValue(q[2]) < 16)
         q += 2;
-    const quint64 limit = std::numeric_limits<quint64>::max();
     bool any = false;
     for (; q < end; ++q) {
         const int d = digitValue(*q);
         if (d >= base)
             break;
         any = true;
-        if (!n.overflow) {
-            if (n.magnitude > (limit - quint64(d)) / quint64(base))
-                n.overflow = true;
-            else
-                n.magnitude = n.magnitude * quint64(base) + quint64(d);
-        }
+        quint64 scaled = 0;
+        if (!n.overflow && (__builtin_mul_overflow(n.magnitude, quint64(base), &scaled) ||
+                            __builtin_add_overflow(scaled, quint64(d), &n.magnitude)))
+            n.overflow = true;
     }
     *stop = any ? q : p;
     return any;

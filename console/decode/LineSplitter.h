@@ -1,7 +1,10 @@
 #ifndef LINESPLITTER_H
 #define LINESPLITTER_H
 
+#include <QStringView>
 #include <QtGlobal>
+
+#include <cstring>
 
 // Cuts received text into lines ended by "\r\n". Text is appended to text(); takeLines() hands over
 // every complete line (with its "\r\n") and keeps the rest for the next chunk. The pending text is
@@ -25,13 +28,18 @@ public:
         const int size = pending.size();
         int start = 0;
         // A "\r" left at the end of the previous chunk may pair with a "\n" at the start of this one.
-        for (int i = qMax(scanned - 1, 0); i + 1 < size; ++i) {
-            if (chars[i] != '\r' || chars[i + 1] != '\n')
+        for (int i = qMax(scanned - 1, 0); i + 1 < size;) {
+            i = findCr(chars, i, size - 1);
+            if (i < 0)
+                break;
+            if (chars[i + 1] != '\n') {
+                ++i;
                 continue;
+            }
             const int end = i + 2;
             onLine(chars + start, end - start);
             start = end;
-            i = end - 1;
+            i = end;
         }
         // Lines are taken with a cursor and the consumed text removed once, so a chunk of many lines
         // costs one pass.
@@ -49,6 +57,18 @@ public:
     }
 
 private:
+    // Index of the first "\r" in [from, to), or -1; the library's vector search either way.
+    static int findCr(const QChar *chars, int from, int to)
+    {
+        const qsizetype at = QStringView(chars + from, to - from).indexOf(QLatin1Char('\r'));
+        return at < 0 ? -1 : from + int(at);
+    }
+    static int findCr(const char *chars, int from, int to)
+    {
+        const void *at = std::memchr(chars + from, '\r', size_t(to - from));
+        return at ? int(static_cast<const char *>(at) - chars) : -1;
+    }
+
     Text pending;
     int scanned = 0;
 };

@@ -1,6 +1,7 @@
 #include "TextRouter.h"
 
 #include "CQRVBinTrstor.h"
+#include "LineEnds.h"
 #include "ReceiverState.h"
 
 #include <QMetaMethod>
@@ -56,9 +57,19 @@ void TextRouter::dispatchTranslated(int length)
 
 void TextRouter::dispatchText(const char *text)
 {
-    const int length = int(std::strlen(text));
+    int length = int(std::strlen(text));
     if (length == 0)
         return;
+    if (bareLineFeeds) {
+        const bool crBefore = afterCr;
+        afterCr = text[length - 1] == '\r';
+        if (LineEnds::hasBareLf(text, length, crBefore)) {
+            crlfText.clear();
+            LineEnds::appendCrlf(text, length, crBefore, crlfText);
+            text = crlfText.constData();
+            length = crlfText.size();
+        }
+    }
     lineBuffer.text().append(QString::fromUtf8(text, length));
 
     static const QMetaMethod rawSignal = QMetaMethod::fromSignal(&TextRouter::rawTextReceived);

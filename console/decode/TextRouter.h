@@ -46,6 +46,10 @@ public:
     // Text received but not yet ended by "\r\n".
     const QString &pendingText() const { return lineBuffer.text(); }
 
+    // Off (the receiver link): only "\r\n" ends a line. On (logs read by the command-line tools): a
+    // bare "\n" ends one too and goes on as "\r\n" to everyone downstream, as the replay reads logs.
+    void setBareLineFeeds(bool on) { bareLineFeeds = on; }
+
     CNemaDecoder nmeaDecoder;
     CDebugDecoder debugDecoder;
 
@@ -64,6 +68,9 @@ private:
     std::unique_ptr<CQRVBinTrstor> frameTranslator;
     std::unique_ptr<char[]> textBuffer; // CQRVBinTrstor::OutputCapacity bytes
     LineSplitter<QString> lineBuffer;
+    bool bareLineFeeds = false;
+    bool afterCr = false; // the text dispatched last ended in "\r"
+    QByteArray crlfText;
 };
 
 #endif // TEXTROUTER_H

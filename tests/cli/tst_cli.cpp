@@ -332,6 +332,50 @@ private slots:
         QVERIFY(none.err.contains("The loaded file does not have a specified flag,can not replay!"));
     }
 
+    // A log saved with bare LF line ends reads as the same log with CR LF: the same epochs, the same
+    // tables, the same split into replay epochs.
+    void bareLineFeeds_data()
+    {
+        QTest::addColumn<QStringList>("args"); // the log follows
+        QTest::newRow("decode") << QStringList{"decode"};
+        QTest::newRow("decode as a replay") << QStringList{"decode", "--replay-marker", "RMC"};
+        QTest::newRow("messages") << QStringList{"messages", "--trace"};
+        QTest::newRow("index") << QStringList{"index", "--summary"};
+        QTest::newRow("index, an epoch decoded") << QStringList{"index", "--epoch", "7", "--decode"};
+    }
+
+    void bareLineFeeds()
+    {
+        QFETCH(QStringList, args);
+        const QString crlfPath = logPath("quectelLC79D.log");
+        QFile f(crlfPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+        QTemporaryDir dir;
+        QFile lf(dir.filePath("lf.log"));
+        QVERIFY(lf.open(QIODevice::WriteOnly));
+        lf.write(bytes.replace("\r\n", "\n"));
+        lf.close();
+
+        const Result crlf = runCli(args + QStringList{crlfPath});
+        const Result bare = runCli(args + QStringList{lf.fileName()});
+        QCOMPARE(crlf.exitCode, 0);
+        QCOMPARE(bare.exitCode, 0);
+        QVERIFY(crlf.out.count('\n') >= (args[0] == "decode" ? 30 : 1));
+        if (args.contains("--summary")) {
+            // Only the file size differs.
+            QJsonObject a = QJsonDocument::fromJson(crlf.out).object();
+            QJsonObject b = QJsonDocument::fromJson(bare.out).object();
+            QVERIFY(a["bytes"].toInt() > b["bytes"].toInt());
+            a.remove("bytes");
+            b.remove("bytes");
+            QCOMPARE(b, a);
+        } else {
+            QCOMPARE(bare.out, crlf.out);
+        }
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");

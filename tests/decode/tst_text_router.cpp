@@ -141,6 +141,28 @@ private slots:
         QCOMPARE(t.seconds, (QVector<int>{-1, 6}));
     }
 
+    // Logs read by the tools: a bare "\n" ends a line and goes on as "\r\n"; a "\r" that ends one
+    // block still pairs with the "\n" that starts the next.
+    void bareLineFeedsOfLogs()
+    {
+        TextRouter r;
+        r.setBareLineFeeds(true);
+        Trace t(r);
+        QByteArray recorded;
+        QObject::connect(&r, &TextRouter::textDispatched, [&](const QByteArray &b) { recorded += b; });
+        QByteArray lf = gga(5);
+        lf.replace("\r\n", "\n");
+        QByteArray cr = gga(6);
+        cr.chop(1);
+        r.readBlock(lf + "\n" + cr);
+        r.flushTranslator();
+        r.readBlock("\n" + lf);
+        r.flushTranslator();
+        QCOMPARE(t.seconds, (QVector<int>{5, 6, 5}));
+        QCOMPARE(recorded, gga(5) + "\r\n" + gga(6) + gga(5));
+        QVERIFY(r.pendingText().isEmpty());
+    }
+
     void lineBufferIsBounded()
     {
         TextRouter r;

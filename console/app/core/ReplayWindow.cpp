@@ -2,6 +2,7 @@
 
 #include "CDebugDecoder.h"
 #include "CNemaDecoder.h"
+#include "LineEnds.h"
 #include "ReceiverState.h"
 #include "ReplayReader.h"
 
@@ -33,18 +34,11 @@ void ReplayWindow::decodeText(const QByteArray &text, CNemaDecoder &nmea, CDebug
 
 QByteArray ReplayWindow::crlfLines(const QByteArray &text)
 {
-    int bare = 0;
-    for (int i = 0; i < text.size(); ++i)
-        bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-    if (bare == 0)
+    if (!LineEnds::hasBareLf(text.constData(), text.size(), false))
         return text;
     QByteArray out;
-    out.reserve(text.size() + bare);
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
-        out += text[i];
-    }
+    out.reserve(text.size() + text.size() / 16);
+    LineEnds::appendCrlf(text.constData(), text.size(), false, out);
     return out;
 }
 
