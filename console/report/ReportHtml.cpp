@@ -105,9 +105,10 @@ struct Curve {
     Series series;
 };
 
-QString figure(const QString &svg, const QString &caption)
+QString figure(const QString &svg, const QString &caption, bool square = false)
 {
-    return QStringLiteral("<figure>%1<figcaption>%2</figcaption></figure>\n").arg(svg, esc(caption));
+    return QStringLiteral("<figure%1>%2<figcaption>%3</figcaption></figure>\n")
+        .arg(square ? QStringLiteral(" class=\"square\"") : QString(), svg, esc(caption));
 }
 
 QString timePlot(const QString &caption, const QString &yLabel, const std::vector<Curve> &curves)
@@ -224,7 +225,8 @@ QString scatterPlot(const EvaluationReport::LogResult &log)
     plot.xAxis->setRange(-range, range);
     plot.yAxis->setRange(-range, range);
     return figure(svgOf(plot, 460, 460),
-                  ReportHtml::tr("%1: horizontal scatter around the reference with CEP50 and CEP95 circles").arg(log.label));
+                  ReportHtml::tr("%1: horizontal scatter around the reference with CEP50 and CEP95 circles").arg(log.label),
+                  true);
 }
 
 QString cn0HistogramPlot(const EvaluationReport::LogResult &log)
@@ -436,7 +438,7 @@ body{font-family:"DejaVu Sans","Noto Sans CJK SC",sans-serif;font-size:10.5pt;co
 h1{font-size:18pt;margin:0 0 2mm}h2{font-size:14pt;border-bottom:1px solid #888;margin-top:8mm}h3{font-size:11.5pt;margin:5mm 0 2mm}
 table{border-collapse:collapse;margin:2mm 0;page-break-inside:avoid}th,td{border:1px solid #bbb;padding:1mm 2mm;text-align:right}
 thead th{background:#eee;text-align:center}tbody th{text-align:left;font-weight:normal}
-table.wide{font-size:8.5pt}figure{margin:3mm 0;page-break-inside:avoid}figure svg{width:100%;height:auto;display:block}
+table.wide{font-size:8.5pt}figure{margin:3mm 0;page-break-inside:avoid}figure svg{width:100%;height:auto;display:block}figure.square svg{width:60%;margin:auto}
 figcaption{font-size:9pt;color:#444;text-align:center}.file,.note{color:#555;font-size:9pt}
 @page{size:A4;margin:12mm}@media print{body{margin:0;max-width:none}section{page-break-before:always}}
 )";

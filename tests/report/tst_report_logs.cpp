@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTime>
 #include <QtTest>
@@ -170,7 +169,7 @@ private slots:
     void shiftedCopyAligns()
     {
         const int k = 7;
-        const QString path = logPath("quectel-l76k-nmea.log");
+        const QString path = logPath("quectel-l76k-dual.log"); // 1 Hz, no epoch missing
         const QList<QByteArray> lines = linesOf(readAll(path));
         QByteArray shifted;
         for (const QByteArray &line : lines) {
@@ -195,18 +194,9 @@ private slots:
         writeFile(dir.filePath("shifted.log"), shifted);
 
         const LogData original = scanText(readAll(path));
-        QSet<qint64> times;
-        bool contiguous = true;
-        for (size_t i = 0; i < original.epochs.size(); ++i) {
-            times.insert(original.epochs[i].timeMs);
-            if (i > 0)
-                contiguous = contiguous && original.epochs[i].timeMs - original.epochs[i - 1].timeMs == 1000;
-        }
-        qint64 expected = 0;
-        for (const Epoch &e : original.epochs)
-            expected += times.contains(e.timeMs + k * 1000) ? 1 : 0;
-        if (contiguous)
-            QCOMPARE(expected, qint64(original.epochs.size()) - k);
+        for (size_t i = 1; i < original.epochs.size(); ++i)
+            QCOMPARE(original.epochs[i].timeMs - original.epochs[i - 1].timeMs, qint64(1000));
+        const qint64 expected = qint64(original.epochs.size()) - k;
 
         EvaluationReport report;
         QCOMPARE(report.run({{{path, QString()}, {dir.filePath("shifted.log"), QString()}}, QString(), {}}),

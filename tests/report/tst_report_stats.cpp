@@ -173,6 +173,37 @@ private slots:
         QCOMPARE(lf.cn0.at(Gps << 1 | Primary).counts, h.counts);
     }
 
+    // Where an epoch's fix comes from: GGA quality first, else the RMC status and mode.
+    void fixSource_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("fix");
+        const QByteArray rmc = "GPRMC,120000.00,A,3150.0000,N,11700.0000,E,0.0,0.0,131226,,,";
+        const QByteArray gga = "GPGGA,120000.00,3150.0000,N,11700.0000,E,";
+        QTest::newRow("GGA RTK fixed") << nmeaLine(gga + "4,12,0.6,50.0,M,-2.0,M,1.0,0001") << int(Fixed);
+        QTest::newRow("GGA float") << nmeaLine(gga + "5,12,0.6,50.0,M,-2.0,M,1.0,0001") << int(Float);
+        QTest::newRow("GGA no fix beats RMC") << nmeaLine(rmc + "A") + nmeaLine(gga + "0,00,,,,,,,") << int(NoFix);
+        QTest::newRow("GGA quality empty, RMC differential")
+            << nmeaLine(rmc + "D") + nmeaLine(gga + ",11,0.8,86.0,M,-30.1,M,,") << int(Dgnss);
+        QTest::newRow("NMEA 2.x RMC, no mode field")
+            << nmeaLine("GPRMC,120000.00,A,3150.0000,N,11700.0000,E,0.0,0.0,131226,,") << int(Single);
+        QTest::newRow("doubled dollar") << "$" + nmeaLine(rmc + "F") << int(Float);
+        QTest::newRow("RMC void") << nmeaLine(QByteArray(rmc).replace(",A,", ",V,") + "N") << int(NoFix);
+    }
+    void fixSource()
+    {
+        QFETCH(QByteArray, text);
+        const LogData data = scan(text);
+        QCOMPARE(data.epochs.size(), size_t(1));
+        const Epoch &e = data.epochs[0];
+        QTEST(int(e.fix), "fix");
+        QCOMPARE(e.dated, text.contains("RMC"));
+        if (e.fix != NoFix) {
+            QCOMPARE(e.lat, 31.0 + 50.0 / 60.0);
+            QCOMPARE(e.lon, 117.0);
+        }
+    }
+
     // Two receivers over midnight, one missing an epoch: dated by RMC, or by time of day alone.
     void alignment_data()
     {

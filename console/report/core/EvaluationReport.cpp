@@ -235,7 +235,7 @@ bool EvaluationReport::readTtff(const QString &path)
             s.assistBytes = f[4].isEmpty() ? -1 : f[4].toInt();
         }
         if (!okTest || s.test < 1 || !okTtff || (!s.fixed && f[2] != QLatin1String("timeout"))) {
-            m_error = tr("%1: line %2 is not a TTFF sample").arg(path).arg(line);
+            m_error = tr("%1: line %2 is not a TTFF sample").arg(path, QString::number(line));
             return false;
         }
         t.stats.add(s);

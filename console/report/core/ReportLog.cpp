@@ -146,6 +146,8 @@ void LogScanner::line(const char *begin, const char *end)
     while (end > begin && (end[-1] == '\r' || end[-1] == '\0'))
         --end;
     const char *dollar = static_cast<const char *>(std::memchr(begin, '$', size_t(end - begin)));
+    while (dollar && dollar + 1 < end && dollar[1] == '$') // "$$GNRMC": the sentence starts at the last
+        ++dollar;
     if (!dollar || end - dollar < 7 || end - dollar >= CAsciiDecoder::MaxSentenceLength)
         return;
     const int length = int(end - dollar);
@@ -175,18 +177,31 @@ void LogScanner::sentence(const char *text, int length)
         m_tod = tod;
     }
     if (typeIs(text, "RMC")) {
-        CNemaDecoder::parseRmc(text, length, m_epoch);
+        // An NMEA 2.x RMC has no mode field: read it as empty, as the CEP analysis accepts it.
+        if (FieldScan::countParts(text, length) == 13) {
+            const char *star = static_cast<const char *>(std::memchr(text, '*', size_t(length)));
+            char padded[CAsciiDecoder::MaxSentenceLength + 1];
+            const int head = int(star - text);
+            std::memcpy(padded, text, size_t(head));
+            padded[head] = ',';
+            std::memcpy(padded + head + 1, star, size_t(length - head));
+            CNemaDecoder::parseRmc(padded, length + 1, m_epoch);
+        } else {
+            CNemaDecoder::parseRmc(text, length, m_epoch);
+        }
         return;
     }
     // GGA read here rather than by the decoder's parser, which also runs the console's TTFF clock.
     const FieldScan::SentenceParts p(text, length);
     if (p.count != 16 && p.count != 17)
         return;
-    m_ggaQuality = p.isEmpty(6) ? 0 : p.toInt(6);
+    // An empty quality leaves the fix to the RMC status.
+    m_ggaQuality = p.isEmpty(6) ? -1 : p.toInt(6);
     if (!p.isEmpty(8))
         m_ggaHdop = float(p.toDouble(8));
-    m_ggaLat = degrees(p.toDouble(2), p.equals(3, 'S') ? 28 : 0);
-    m_ggaLon = degrees(p.toDouble(4), p.equals(5, 'W') ? 32 : 0);
+    const bool position = !p.isEmpty(2) && !p.isEmpty(4);
+    m_ggaLat = position ? degrees(p.toDouble(2), p.equals(3, 'S') ? 28 : 0) : std::nan("");
+    m_ggaLon = position ? degrees(p.toDouble(4), p.equals(5, 'W') ? 32 : 0) : std::nan("");
     if (!p.isEmpty(9))
         m_ggaHeight = p.toDouble(9) + p.toDouble(11);
 }
@@ -217,7 +232,7 @@ void LogScanner::closeEpoch()
     } else if (rmcFix) {
         e.fix = r.modeIndicator == 13 ? Dgnss : r.modeIndicator == 27 ? Fixed : r.modeIndicator == 15 ? Float : Single;
     }
-    if (e.fix != NoFix && m_ggaQuality > 0) {
+    if (e.fix != NoFix && m_ggaQuality > 0 && !std::isnan(m_ggaLat)) {
         e.lat = m_ggaLat;
         e.lon = m_ggaLon;
         e.height = m_ggaHeight;
@@ -275,7 +290,7 @@ void LogScanner::closeEpoch()
     m_epoch = NmeaEpoch();
     m_open = false;
     m_ggaQuality = -1;
-    m_ggaHeight = std::nan("");
+    m_ggaLat = m_ggaLon = m_ggaHeight = std::nan("");
     m_ggaHdop = NoValue;
 }
 

@@ -102,7 +102,7 @@ private:
     bool m_open = false; // m_epoch holds a time tag
     int m_tod = -1;      // its time of day, ms
     int m_ggaQuality = -1;
-    double m_ggaLat = 0, m_ggaLon = 0, m_ggaHeight = std::nan("");
+    double m_ggaLat = std::nan(""), m_ggaLon = std::nan(""), m_ggaHeight = std::nan("");
     float m_ggaHdop = NoValue;
     // Date of the last RMC and the day count, to date epochs without an RMC and to step midnight.
     qint64 m_dayMs = -1;
