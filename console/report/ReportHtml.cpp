@@ -451,17 +451,10 @@ QByteArray ReportHtml::html(const EvaluationReport &report)
     QList<QStringList> rows;
     for (const auto &log : report.logs()) {
         const Availability &a = log.availability;
-        double top4 = 0;
-        qint64 n = 0;
-        for (const Epoch &e : log.data.epochs)
-            if (!std::isnan(e.top4)) {
-                top4 += double(e.top4);
-                ++n;
-            }
         rows.append({log.label, QString::number(a.epochs), fmt(a.duration, 1), fmt(a.fixShare * 100.0, 2),
                      fmt(a.longestGap, 1), log.hasErrors ? fmt(log.errors.cep50, 3) : QStringLiteral("–"),
                      log.hasErrors ? fmt(log.errors.cep95, 3) : QStringLiteral("–"),
-                     fmt(n ? top4 / double(n) : std::nan(""), 1)});
+                     fmt(EvaluationReport::top4Mean(log), 1)});
     }
     body += QStringLiteral("<h2 id=\"summary\">%1</h2>\n").arg(esc(tr("Summary")));
     if (report.hasReference() && !report.logs().empty()) {

@@ -306,6 +306,19 @@ std::vector<double> EvaluationReport::times(const LogResult &log)
     return t;
 }
 
+double EvaluationReport::top4Mean(const LogResult &log)
+{
+    double sum = 0;
+    qint64 n = 0;
+    for (const Epoch &e : log.data.epochs) {
+        if (!std::isnan(e.top4)) {
+            sum += double(e.top4);
+            ++n;
+        }
+    }
+    return n ? sum / double(n) : std::nan("");
+}
+
 QString EvaluationReport::signalName(int key)
 {
     return QString::fromLatin1(systemName(key >> 1)) + QLatin1Char(' ') +
@@ -341,6 +354,7 @@ QJsonObject EvaluationReport::json() const
                       {"fix", fix},
                       {"fix_pct", number(a.fixShare * 100.0, 2)},
                       {"longest_gap_s", number(a.longestGap, 1)},
+                      {"top4_cn0_mean", number(top4Mean(r), 1)},
                       {"moving", r.moving}};
         const std::vector<double> t = times(r);
         QJsonObject satellites, series;
