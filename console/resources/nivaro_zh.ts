@@ -1208,6 +1208,109 @@ CRC 错误 %4，无效字节 %5；最后有效帧 %6</translation>
     </message>
 </context>
 <context>
+    <name>EvaluationReportDialog</name>
+    <message>
+        <source>Evaluation Report</source>
+        <translation>评估报告</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>LAT,LON[,H]; empty: the median position of a static log</source>
+        <translation>纬度,经度[,高度]；留空：静态日志取中位位置</translation>
+    </message>
+    <message>
+        <source>Add Logs...</source>
+        <translation>添加日志...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Add TTFF CSV...</source>
+        <translation>添加 TTFF CSV...</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>Write Report</source>
+        <translation>生成报告</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Logs:</source>
+        <translation>日志：</translation>
+    </message>
+    <message>
+        <source>Reference:</source>
+        <translation>参考：</translation>
+    </message>
+    <message>
+        <source>TTFF samples:</source>
+        <translation>TTFF 样本：</translation>
+    </message>
+    <message>
+        <source>Report:</source>
+        <translation>报告：</translation>
+    </message>
+    <message>
+        <source>Logs to report</source>
+        <translation>要报告的日志</translation>
+    </message>
+    <message>
+        <source>log file(*.log);;all files(*)</source>
+        <translation>日志文件(*.log);;所有文件(*)</translation>
+    </message>
+    <message>
+        <source>TTFF samples</source>
+        <translation>TTFF 样本</translation>
+    </message>
+    <message>
+        <source>TTFF samples(*_samples.csv *.csv)</source>
+        <translation>TTFF 样本(*_samples.csv *.csv)</translation>
+    </message>
+    <message>
+        <source>Report file</source>
+        <translation>报告文件</translation>
+    </message>
+    <message>
+        <source>HTML page(*.html)</source>
+        <translation>HTML 网页(*.html)</translation>
+    </message>
+    <message>
+        <source>Choose the report file.</source>
+        <translation>请选择报告文件。</translation>
+    </message>
+    <message>
+        <source>Reading the logs...</source>
+        <translation>正在读取日志...</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Written: %1</source>
+        <translation>已生成：%1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>FieldTable</name>
     <message>
         <source>Parameter</source>
@@ -3776,6 +3879,10 @@ Please choose the save file&apos;s path!</source>
     <message>
         <source>run time</source>
         <translation>运行时间</translation>
+    </message>
+    <message>
+        <source>Evaluation Report...</source>
+        <translation>评估报告...</translation>
     </message>
 </context>
 <context>
