@@ -77,6 +77,7 @@ int runReport(int argc, char **argv)
         std::fprintf(stderr, "nivaro-cli: %s\n", qPrintable(error));
         return ExitWriteFailed;
     }
-    std::fprintf(stderr, "nivaro-cli: wrote %s and %s\n", qPrintable(output), qPrintable(ReportHtml::jsonPath(output)));
+    std::fprintf(stderr, "nivaro-cli: wrote %s and %s\n", qPrintable(output),
+                 qPrintable(ReportHtml::jsonPath(output)));
     return 0;
 }

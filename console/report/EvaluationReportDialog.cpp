@@ -137,7 +137,8 @@ EvaluationReport::Request EvaluationReportDialog::request() const
 {
     EvaluationReport::Request r;
     for (int row = 0; row < logTable->rowCount(); ++row)
-        r.logs.append({logTable->item(row, 0)->text(), logTable->item(row, 1) ? logTable->item(row, 1)->text().trimmed() : QString()});
+        r.logs.append({logTable->item(row, 0)->text(),
+                       logTable->item(row, 1) ? logTable->item(row, 1)->text().trimmed() : QString()});
     for (int i = 0; i < ttffList->count(); ++i)
         r.ttffFiles.append(ttffList->item(i)->text());
     r.reference = referenceEdit->text();
@@ -146,17 +147,20 @@ EvaluationReport::Request EvaluationReportDialog::request() const
 
 void EvaluationReportDialog::chooseLogs()
 {
-    addLogs(QFileDialog::getOpenFileNames(this, tr("Logs to report"), QString(), tr("log file(*.log);;all files(*)")));
+    addLogs(QFileDialog::getOpenFileNames(this, tr("Logs to report"), QString(),
+                                          tr("log file(*.log);;all files(*)")));
 }
 
 void EvaluationReportDialog::chooseTtff()
 {
-    addTtffFiles(QFileDialog::getOpenFileNames(this, tr("TTFF samples"), QString(), tr("TTFF samples(*_samples.csv *.csv)")));
+    addTtffFiles(QFileDialog::getOpenFileNames(this, tr("TTFF samples"), QString(),
+                                               tr("TTFF samples(*_samples.csv *.csv)")));
 }
 
 void EvaluationReportDialog::chooseOutput()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Report file"), outputEdit->text(), tr("HTML page(*.html)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Report file"), outputEdit->text(), tr("HTML page(*.html)"));
     if (!path.isEmpty())
         setOutput(path);
 }
@@ -230,5 +234,4 @@ void EvaluationReportDialog::setRunning(bool running)
     ttffList->setEnabled(!running);
     referenceEdit->setEnabled(!running);
     outputEdit->setEnabled(!running);
-    cancelButton->setText(running ? tr("Cancel") : tr("Close"));
 }

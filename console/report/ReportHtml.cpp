@@ -43,14 +43,15 @@ QColor systemColour(int system)
 // Receivers side by side.
 QColor receiverColour(size_t i)
 {
-    static const QColor colours[] = {QColor(31, 119, 180), QColor(214, 39, 40), QColor(44, 160, 44),
+    static const QColor colours[] = {QColor(31, 119, 180),  QColor(214, 39, 40), QColor(44, 160, 44),
                                      QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194)};
     return colours[i % (sizeof colours / sizeof colours[0])];
 }
 
 QString fmt(double v, int decimals)
 {
-    return std::isnan(v) ? QStringLiteral("–") : QString::number(EvaluationReport::rounded(v, decimals), 'f', decimals);
+    return std::isnan(v) ? QStringLiteral("–")
+                         : QString::number(EvaluationReport::rounded(v, decimals), 'f', decimals);
 }
 
 QString esc(const QString &text)
@@ -130,7 +131,8 @@ QString timePlot(const QString &caption, const QString &yLabel, const std::vecto
 
 QString table(const QStringList &head, const QList<QStringList> &rows, const QString &cls = QString())
 {
-    QString t = QStringLiteral("<table%1><thead><tr>").arg(cls.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cls));
+    QString t = QStringLiteral("<table%1><thead><tr>")
+                    .arg(cls.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cls));
     for (const QString &h : head)
         t += QStringLiteral("<th>%1</th>").arg(esc(h));
     t += QStringLiteral("</tr></thead><tbody>");
@@ -183,10 +185,12 @@ void errorRows(const ErrorStats &e, QList<QStringList> &rows, const QString &lab
 
 QStringList errorHead()
 {
-    return {ReportHtml::tr("Receiver"), ReportHtml::tr("Fixes"), ReportHtml::tr("50% (m)"),
-            ReportHtml::tr("68% (m)"), ReportHtml::tr("95% (m)"), ReportHtml::tr("99% (m)"),
-            ReportHtml::tr("CEP50 (m)"), ReportHtml::tr("CEP95 (m)"), ReportHtml::tr("2DRMS (m)"),
-            ReportHtml::tr("Max (m)"), ReportHtml::tr("Vertical 50% (m)"), ReportHtml::tr("Vertical 95% (m)"),
+    return {ReportHtml::tr("Receiver"),         ReportHtml::tr("Fixes"),
+            ReportHtml::tr("50% (m)"),          ReportHtml::tr("68% (m)"),
+            ReportHtml::tr("95% (m)"),          ReportHtml::tr("99% (m)"),
+            ReportHtml::tr("CEP50 (m)"),        ReportHtml::tr("CEP95 (m)"),
+            ReportHtml::tr("2DRMS (m)"),        ReportHtml::tr("Max (m)"),
+            ReportHtml::tr("Vertical 50% (m)"), ReportHtml::tr("Vertical 95% (m)"),
             ReportHtml::tr("Vertical max (m)")};
 }
 
@@ -210,8 +214,9 @@ QString scatterPlot(const EvaluationReport::LogResult &log)
         double r;
         QString name;
         QColor colour;
-    } circles[] = {{log.errors.cep50, ReportHtml::tr("CEP50 %1 m").arg(fmt(log.errors.cep50, 3)), QColor(44, 160, 44)},
-                   {log.errors.cep95, ReportHtml::tr("CEP95 %1 m").arg(fmt(log.errors.cep95, 3)), QColor(214, 39, 40)}};
+    } circles[] = {
+        {log.errors.cep50, ReportHtml::tr("CEP50 %1 m").arg(fmt(log.errors.cep50, 3)), QColor(44, 160, 44)},
+        {log.errors.cep95, ReportHtml::tr("CEP95 %1 m").arg(fmt(log.errors.cep95, 3)), QColor(214, 39, 40)}};
     for (const auto &c : circles) {
         auto *circle = new QCPItemEllipse(&plot);
         circle->topLeft->setCoords(-c.r, c.r);
@@ -225,7 +230,8 @@ QString scatterPlot(const EvaluationReport::LogResult &log)
     plot.xAxis->setRange(-range, range);
     plot.yAxis->setRange(-range, range);
     return figure(svgOf(plot, 460, 460),
-                  ReportHtml::tr("%1: horizontal scatter around the reference with CEP50 and CEP95 circles").arg(log.label),
+                  ReportHtml::tr("%1: horizontal scatter around the reference with CEP50 and CEP95 circles")
+                      .arg(log.label),
                   true);
 }
 
@@ -251,7 +257,8 @@ QString cn0HistogramPlot(const EvaluationReport::LogResult &log)
     plot.rescaleAxes();
     plot.xAxis->setRange(0, 60);
     plot.yAxis->setRange(0, plot.yAxis->range().upper * 1.15 + 0.5);
-    return figure(svgOf(plot, PlotWidth, PlotHeight), ReportHtml::tr("%1: C/N0 histogram per constellation and signal").arg(log.label));
+    return figure(svgOf(plot, PlotWidth, PlotHeight),
+                  ReportHtml::tr("%1: C/N0 histogram per constellation and signal").arg(log.label));
 }
 
 QString logSection(const EvaluationReport::LogResult &log, size_t index)
@@ -267,12 +274,14 @@ QString logSection(const EvaluationReport::LogResult &log, size_t index)
     for (int f = 0; f < FixClassCount; ++f)
         rows.append({fixName(f), QString::number(a.byFix[size_t(f)]),
                      fmt(a.epochs ? 100.0 * double(a.byFix[size_t(f)]) / double(a.epochs) : 0.0, 2)});
-    rows.append({ReportHtml::tr("Any fix"), QString::number(a.epochs - a.byFix[NoFix]), fmt(a.fixShare * 100.0, 2)});
+    rows.append(
+        {ReportHtml::tr("Any fix"), QString::number(a.epochs - a.byFix[NoFix]), fmt(a.fixShare * 100.0, 2)});
     s += table({ReportHtml::tr("Quality"), ReportHtml::tr("Epochs"), ReportHtml::tr("Share (%)")}, rows);
-    s += QStringLiteral("<p>%1</p>\n")
-             .arg(esc(ReportHtml::tr("%1 epochs over %2 s (one every %3 s); longest time without a fix: %4 s.")
-                          .arg(a.epochs)
-                          .arg(fmt(a.duration, 1), fmt(log.interval, 3), fmt(a.longestGap, 1))));
+    s +=
+        QStringLiteral("<p>%1</p>\n")
+            .arg(esc(ReportHtml::tr("%1 epochs over %2 s (one every %3 s); longest time without a fix: %4 s.")
+                         .arg(a.epochs)
+                         .arg(fmt(a.duration, 1), fmt(log.interval, 3), fmt(a.longestGap, 1))));
 
     s += QStringLiteral("<h3>%1</h3>\n").arg(esc(ReportHtml::tr("Satellites")));
     rows.clear();
@@ -290,7 +299,8 @@ QString logSection(const EvaluationReport::LogResult &log, size_t index)
         used.push_back({QString::fromLatin1(systemName(sys)), systemColour(sys),
                         decimate(t, column(log, [&](size_t k) { return double(ep[k].used[size_t(sys)]); }))});
     }
-    s += table({ReportHtml::tr("Constellation"), ReportHtml::tr("Mean in view"), ReportHtml::tr("Mean used")}, rows);
+    s += table({ReportHtml::tr("Constellation"), ReportHtml::tr("Mean in view"), ReportHtml::tr("Mean used")},
+               rows);
     if (!used.empty())
         s += timePlot(ReportHtml::tr("%1: satellites used per constellation").arg(log.label),
                       ReportHtml::tr("Satellites used"), used);
@@ -298,10 +308,12 @@ QString logSection(const EvaluationReport::LogResult &log, size_t index)
     s += QStringLiteral("<h3>%1</h3>\n").arg(esc(ReportHtml::tr("Carrier-to-noise density")));
     rows.clear();
     for (const auto &h : log.data.cn0)
-        rows.append({EvaluationReport::signalName(h.first), QString::number(h.second.total), fmt(h.second.mean(), 1),
-                     fmt(h.second.percentile(50), 1), fmt(h.second.percentile(10), 1), fmt(h.second.percentile(90), 1)});
+        rows.append({EvaluationReport::signalName(h.first), QString::number(h.second.total),
+                     fmt(h.second.mean(), 1), fmt(h.second.percentile(50), 1),
+                     fmt(h.second.percentile(10), 1), fmt(h.second.percentile(90), 1)});
     s += table({ReportHtml::tr("Signal"), ReportHtml::tr("Observations"), ReportHtml::tr("Mean (dB-Hz)"),
-                ReportHtml::tr("Median (dB-Hz)"), ReportHtml::tr("10% (dB-Hz)"), ReportHtml::tr("90% (dB-Hz)")},
+                ReportHtml::tr("Median (dB-Hz)"), ReportHtml::tr("10% (dB-Hz)"),
+                ReportHtml::tr("90% (dB-Hz)")},
                rows);
     if (!log.data.cn0.empty()) {
         s += cn0HistogramPlot(log);
@@ -313,8 +325,10 @@ QString logSection(const EvaluationReport::LogResult &log, size_t index)
 
     s += QStringLiteral("<h3>%1</h3>\n").arg(esc(ReportHtml::tr("Dilution of precision")));
     s += timePlot(ReportHtml::tr("%1: HDOP and PDOP").arg(log.label), ReportHtml::tr("DOP"),
-                  {{QStringLiteral("HDOP"), QColor(31, 119, 180), decimate(t, column(log, [&](size_t k) { return double(ep[k].hdop); }))},
-                   {QStringLiteral("PDOP"), QColor(214, 39, 40), decimate(t, column(log, [&](size_t k) { return double(ep[k].pdop); }))}});
+                  {{QStringLiteral("HDOP"), QColor(31, 119, 180),
+                    decimate(t, column(log, [&](size_t k) { return double(ep[k].hdop); }))},
+                   {QStringLiteral("PDOP"), QColor(214, 39, 40),
+                    decimate(t, column(log, [&](size_t k) { return double(ep[k].pdop); }))}});
     if (log.moving) {
         s += QStringLiteral("<h3>%1</h3>\n").arg(esc(ReportHtml::tr("Speed")));
         s += timePlot(ReportHtml::tr("%1: speed over ground").arg(log.label), ReportHtml::tr("Speed (m/s)"),
@@ -324,13 +338,15 @@ QString logSection(const EvaluationReport::LogResult &log, size_t index)
 
     s += QStringLiteral("<h3>%1</h3>\n").arg(esc(ReportHtml::tr("Position error")));
     if (!log.hasErrors) {
-        s += QStringLiteral("<p>%1</p>\n").arg(esc(ReportHtml::tr("A moving receiver without a reference: no error figures.")));
+        s += QStringLiteral("<p>%1</p>\n")
+                 .arg(esc(ReportHtml::tr("A moving receiver without a reference: no error figures.")));
     } else {
         if (log.medianReference)
             s += QStringLiteral("<p class=\"note\">%1</p>\n")
-                     .arg(esc(ReportHtml::tr("No reference given: errors are taken from the log's median position "
-                                             "%1, %2 (static test).")
-                                  .arg(fmt(log.reference.lat, 8), fmt(log.reference.lon, 8))));
+                     .arg(esc(
+                         ReportHtml::tr("No reference given: errors are taken from the log's median position "
+                                        "%1, %2 (static test).")
+                             .arg(fmt(log.reference.lat, 8), fmt(log.reference.lon, 8))));
         rows.clear();
         errorRows(log.errors, rows, log.label);
         s += table(errorHead(), rows, QStringLiteral("wide"));
@@ -340,7 +356,8 @@ QString logSection(const EvaluationReport::LogResult &log, size_t index)
         if (log.errors.verticalCount > 0)
             curves.push_back({ReportHtml::tr("Vertical"), QColor(214, 39, 40),
                               decimate(t, column(log, [&](size_t k) { return double(log.offsets.up[k]); }))});
-        s += timePlot(ReportHtml::tr("%1: horizontal and vertical error").arg(log.label), ReportHtml::tr("Error (m)"), curves);
+        s += timePlot(ReportHtml::tr("%1: horizontal and vertical error").arg(log.label),
+                      ReportHtml::tr("Error (m)"), curves);
     }
     return s + QStringLiteral("</section>\n");
 }
@@ -349,17 +366,22 @@ QString comparisonSection(const EvaluationReport &report)
 {
     const EvaluationReport::Comparison &c = *report.comparison();
     const auto &logs = report.logs();
-    QString s = QStringLiteral("<section><h2 id=\"compare\">%1</h2>\n").arg(esc(ReportHtml::tr("Side by side")));
-    const QString span = c.alignment.count() > 0
-                             ? QStringLiteral("%1 – %2").arg(
-                                   QDateTime::fromMSecsSinceEpoch(qint64(c.spanStart * 1000), Qt::UTC).toString(Qt::ISODate),
-                                   QDateTime::fromMSecsSinceEpoch(qint64(c.spanEnd * 1000), Qt::UTC).toString(Qt::ISODate))
-                             : QStringLiteral("–");
+    QString s =
+        QStringLiteral("<section><h2 id=\"compare\">%1</h2>\n").arg(esc(ReportHtml::tr("Side by side")));
+    const QString span =
+        c.alignment.count() > 0
+            ? QStringLiteral("%1 – %2").arg(
+                  QDateTime::fromMSecsSinceEpoch(qint64(c.spanStart * 1000), Qt::UTC).toString(Qt::ISODate),
+                  QDateTime::fromMSecsSinceEpoch(qint64(c.spanEnd * 1000), Qt::UTC).toString(Qt::ISODate))
+            : QStringLiteral("–");
     s += QStringLiteral("<p>%1</p>\n")
-             .arg(esc((c.alignment.dated ? ReportHtml::tr("%1 epochs aligned by UTC date and time; common span %2.")
-                                         : ReportHtml::tr("%1 epochs aligned by UTC time of day (no dates in the logs); common span %2."))
-                          .arg(c.alignment.count())
-                          .arg(span)));
+             .arg(esc(
+                 (c.alignment.dated
+                      ? ReportHtml::tr("%1 epochs aligned by UTC date and time; common span %2.")
+                      : ReportHtml::tr(
+                            "%1 epochs aligned by UTC time of day (no dates in the logs); common span %2."))
+                     .arg(c.alignment.count())
+                     .arg(span)));
     QList<QStringList> rows;
     for (size_t i = 0; i < logs.size(); ++i) {
         const EvaluationReport::CommonRow &r = c.rows[i];
@@ -369,10 +391,10 @@ QString comparisonSection(const EvaluationReport &report)
                      logs[i].hasErrors ? fmt(r.errors.max, 3) : QStringLiteral("–"), fmt(r.cn0.mean(), 1),
                      fmt(r.cn0.percentile(50), 1), fmt(r.top4Mean, 1)});
     }
-    s += table({ReportHtml::tr("Receiver"), ReportHtml::tr("Any fix (%)"), ReportHtml::tr("Horizontal 50% (m)"),
-                ReportHtml::tr("Horizontal 95% (m)"), ReportHtml::tr("Horizontal max (m)"),
-                ReportHtml::tr("C/N0 mean (dB-Hz)"), ReportHtml::tr("C/N0 median (dB-Hz)"),
-                ReportHtml::tr("Four strongest mean (dB-Hz)")},
+    s += table({ReportHtml::tr("Receiver"), ReportHtml::tr("Any fix (%)"),
+                ReportHtml::tr("Horizontal 50% (m)"), ReportHtml::tr("Horizontal 95% (m)"),
+                ReportHtml::tr("Horizontal max (m)"), ReportHtml::tr("C/N0 mean (dB-Hz)"),
+                ReportHtml::tr("C/N0 median (dB-Hz)"), ReportHtml::tr("Four strongest mean (dB-Hz)")},
                rows, QStringLiteral("wide"));
 
     std::vector<Curve> top4, herr;
@@ -391,7 +413,8 @@ QString comparisonSection(const EvaluationReport &report)
             herr.push_back({log.label, receiverColour(i), decimate(t, e)});
     }
     if (c.alignment.count() > 0) {
-        s += timePlot(ReportHtml::tr("Mean C/N0 of the four strongest satellites, common span"), ReportHtml::tr("C/N0 (dB-Hz)"), top4);
+        s += timePlot(ReportHtml::tr("Mean C/N0 of the four strongest satellites, common span"),
+                      ReportHtml::tr("C/N0 (dB-Hz)"), top4);
         if (!herr.empty())
             s += timePlot(ReportHtml::tr("Horizontal error, common span"), ReportHtml::tr("Error (m)"), herr);
     }
@@ -399,16 +422,18 @@ QString comparisonSection(const EvaluationReport &report)
     rows.clear();
     for (size_t i = 0; i < c.differences.size(); ++i)
         for (const Cn0Difference &d : c.differences[i])
-            rows.append({logs[i + 1].label, EvaluationReport::satelliteName(d.key), fmt(d.mean, 2), QString::number(d.count)});
-    s += table({ReportHtml::tr("Receiver"), ReportHtml::tr("Satellite and signal"), ReportHtml::tr("Mean difference (dB)"),
-                ReportHtml::tr("Epochs")},
+            rows.append({logs[i + 1].label, EvaluationReport::satelliteName(d.key), fmt(d.mean, 2),
+                         QString::number(d.count)});
+    s += table({ReportHtml::tr("Receiver"), ReportHtml::tr("Satellite and signal"),
+                ReportHtml::tr("Mean difference (dB)"), ReportHtml::tr("Epochs")},
                rows);
     return s + QStringLiteral("</section>\n");
 }
 
 QString ttffSection(const EvaluationReport &report)
 {
-    QString s = QStringLiteral("<section><h2 id=\"ttff\">%1</h2>\n").arg(esc(ReportHtml::tr("Time to first fix")));
+    QString s =
+        QStringLiteral("<section><h2 id=\"ttff\">%1</h2>\n").arg(esc(ReportHtml::tr("Time to first fix")));
     QCustomPlot plot;
     setUpPlot(plot, ReportHtml::tr("TTFF (s)"), ReportHtml::tr("Tests with a fix (%)"));
     plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
@@ -466,15 +491,18 @@ QByteArray ReportHtml::html(const EvaluationReport &report)
                                                .arg(fmt(r.lat, 8), fmt(r.lon, 8))));
     }
     if (!rows.isEmpty())
-        body += table({tr("Receiver"), tr("Epochs"), tr("Duration (s)"), tr("Any fix (%)"), tr("Longest gap (s)"),
-                       tr("CEP50 (m)"), tr("CEP95 (m)"), tr("Four strongest mean (dB-Hz)")},
-                      rows, QStringLiteral("summary"));
+        body +=
+            table({tr("Receiver"), tr("Epochs"), tr("Duration (s)"), tr("Any fix (%)"), tr("Longest gap (s)"),
+                   tr("CEP50 (m)"), tr("CEP95 (m)"), tr("Four strongest mean (dB-Hz)")},
+                  rows, QStringLiteral("summary"));
     rows.clear();
     for (const auto &t : report.ttff()) {
         const bool any = t.stats.successCount() > 0;
         rows.append({t.label, QString::number(t.stats.testsStarted()), fmt(t.stats.successRate(), 1),
-                     any ? fmt(t.stats.mean(), 3) : QStringLiteral("–"), any ? fmt(t.stats.median(), 3) : QStringLiteral("–"),
-                     any ? fmt(t.stats.p95(), 3) : QStringLiteral("–"), any ? fmt(t.stats.max(), 3) : QStringLiteral("–")});
+                     any ? fmt(t.stats.mean(), 3) : QStringLiteral("–"),
+                     any ? fmt(t.stats.median(), 3) : QStringLiteral("–"),
+                     any ? fmt(t.stats.p95(), 3) : QStringLiteral("–"),
+                     any ? fmt(t.stats.max(), 3) : QStringLiteral("–")});
     }
     if (!rows.isEmpty())
         body += table({tr("TTFF series"), tr("Tests"), tr("Success (%)"), tr("Mean (s)"), tr("Median (s)"),
@@ -489,10 +517,13 @@ QByteArray ReportHtml::html(const EvaluationReport &report)
 
     const QString page =
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
-                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
-                       "<title>%2</title><style>%3</style></head><body>\n<h1>%2</h1>\n<p class=\"note\">%4</p>\n%5</body></html>\n")
+                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+                       "'unsafe-inline'\">"
+                       "<title>%2</title><style>%3</style></head><body>\n<h1>%2</h1>\n<p "
+                       "class=\"note\">%4</p>\n%5</body></html>\n")
             .arg(tr("en", "HTML language code"), esc(tr("Evaluation report")), QString::fromLatin1(Style),
-                 esc(tr("Written %1 UTC; heights above the WGS-84 ellipsoid; percentiles by nearest rank as the CEP analysis ranks.")
+                 esc(tr("Written %1 UTC; heights above the WGS-84 ellipsoid; percentiles by nearest rank as "
+                        "the CEP analysis ranks.")
                          .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd hh:mm")))),
                  body);
     return page.toUtf8();

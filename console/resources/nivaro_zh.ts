@@ -1305,10 +1305,6 @@ CRC 错误 %4，无效字节 %5；最后有效帧 %6</translation>
         <source>Written: %1</source>
         <translation>已生成：%1</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
 </context>
 <context>
     <name>FieldTable</name>

@@ -57,8 +57,8 @@ void TestReportBrowser::reportRendersOffline()
     const QString html = dir.filePath("report.html");
     QProcess cli;
     cli.start(NIVARO_CLI, {"report", NIVARO_SHARED_DATA "/nmea/quectel-l76k-dual.log=L76K",
-                           NIVARO_SHARED_DATA "/nmea/ublox-zed-f9p-nmea.log", "--ref", "47.66196,-122.32637,56", "-o",
-                           html});
+                           NIVARO_SHARED_DATA "/nmea/ublox-zed-f9p-nmea.log", "--ref",
+                           "47.66196,-122.32637,56", "-o", html});
     QVERIFY(cli.waitForFinished(120000));
     QCOMPARE(cli.exitCode(), 0);
     QFile jsonFile(dir.filePath("report.json"));

@@ -32,7 +32,9 @@ Result runCli(const QStringList &args)
     Result r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     for (const QByteArray &line : p.readAllStandardError().split('\n'))
-        if (!line.isEmpty() && !QRegularExpression(QStringLiteral("^nivaro-cli: .*: \\d+%$")).match(QString::fromUtf8(line)).hasMatch())
+        if (!line.isEmpty() && !QRegularExpression(QStringLiteral("^nivaro-cli: .*: \\d+%$"))
+                                    .match(QString::fromUtf8(line))
+                                    .hasMatch())
             r.errLines.append(line);
     return r;
 }
@@ -109,17 +111,18 @@ private slots:
         QTest::newRow("reference not numbers")
             << QStringList{good, QStringLiteral("--ref"), QStringLiteral("north,east")}
             << "nivaro-cli: The ref is invalid! please input valid ref coordinates";
-        QTest::newRow("not a TTFF file") << QStringList{good, QStringLiteral("--ttff"), QStringLiteral("@DIR@/nofix.log")}
-                                         << "nivaro-cli: @DIR@/nofix.log: not a TTFF samples file";
+        QTest::newRow("not a TTFF file")
+            << QStringList{good, QStringLiteral("--ttff"), QStringLiteral("@DIR@/nofix.log")}
+            << "nivaro-cli: @DIR@/nofix.log: not a TTFF samples file";
     }
     void badInput()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, error);
         QTemporaryDir dir;
-        writeFile(dir.filePath("nofix.log"),
-                  nmeaLine("GPRMC,120000.00,V,,,,,,,131226,,,N") + nmeaLine("GPGGA,120000.00,,,,,0,00,99.9,,,,,,") +
-                      nmeaLine("GPGSV,1,1,01,05,45,120,20"));
+        writeFile(dir.filePath("nofix.log"), nmeaLine("GPRMC,120000.00,V,,,,,,,131226,,,N") +
+                                                 nmeaLine("GPGGA,120000.00,,,,,0,00,99.9,,,,,,") +
+                                                 nmeaLine("GPGSV,1,1,01,05,45,120,20"));
         for (QString &a : args)
             a.replace(QLatin1String("@DIR@"), dir.path());
         error.replace(QLatin1String("@DIR@"), dir.path());
@@ -140,9 +143,10 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("ttff_samples.csv"), ttffCsv());
         const QString out = dir.filePath("report.html");
-        const Result r = runCli({logPath("quectel-l76k-nmea.log") + "=L76K", logPath("quectel-l76k-dual.log"),
-                                 QStringLiteral("--ref"), QStringLiteral("31.8374,117.1370,40"), QStringLiteral("--ttff"),
-                                 dir.filePath("ttff_samples.csv"), QStringLiteral("-o"), out});
+        const Result r =
+            runCli({logPath("quectel-l76k-nmea.log") + "=L76K", logPath("quectel-l76k-dual.log"),
+                    QStringLiteral("--ref"), QStringLiteral("31.8374,117.1370,40"), QStringLiteral("--ttff"),
+                    dir.filePath("ttff_samples.csv"), QStringLiteral("-o"), out});
         QCOMPARE(r.exitCode, 0);
         QFile htmlFile(out), jsonFile(dir.filePath("report.json"));
         QVERIFY(htmlFile.open(QIODevice::ReadOnly));
@@ -156,7 +160,8 @@ private slots:
         // Only the SVG and XML namespaces name an address; nothing is fetched.
         QString stripped = html;
         stripped.remove(QRegularExpression(QStringLiteral("xmlns(:\\w+)?=\"[^\"]*\"")));
-        QVERIFY(!stripped.contains(QLatin1String("http://")) && !stripped.contains(QLatin1String("https://")));
+        QVERIFY(!stripped.contains(QLatin1String("http://")) &&
+                !stripped.contains(QLatin1String("https://")));
 
         const QJsonArray logs = json.value("logs").toArray();
         QCOMPARE(logs.size(), 2);
@@ -179,7 +184,8 @@ private slots:
 
         const QJsonObject comparison = json.value("comparison").toObject();
         QVERIFY(comparison.value("aligned_epochs").toInt() >= 0);
-        QVERIFY(first.value("series").toObject().value("top4_cn0").toObject().value("t").toArray().size() <= 2000);
+        QVERIFY(first.value("series").toObject().value("top4_cn0").toObject().value("t").toArray().size() <=
+                2000);
     }
 };
 

@@ -119,7 +119,8 @@ private slots:
         QCOMPARE(QString::number(e.cep95, 'f', 4), QString::number(cep.value("cep95").toDouble(), 'f', 4));
         QCOMPARE(e.p50, e.cep50);
         QCOMPARE(e.p95, e.cep95);
-        const QJsonObject errors = report.json().value("logs").toArray()[0].toObject().value("errors").toObject();
+        const QJsonObject errors =
+            report.json().value("logs").toArray()[0].toObject().value("errors").toObject();
         QCOMPARE(errors.value("cep95_m").toDouble(), EvaluationReport::metres(e.cep95));
     }
 
@@ -151,7 +152,8 @@ private slots:
         QVERIFY(overlap > 10);
 
         EvaluationReport report;
-        QCOMPARE(report.run({{{dir.filePath("first.log"), "A"}, {dir.filePath("second.log"), "B"}}, QString(), {}}),
+        QCOMPARE(report.run(
+                     {{{dir.filePath("first.log"), "A"}, {dir.filePath("second.log"), "B"}}, QString(), {}}),
                  EvaluationReport::Done);
         QVERIFY(report.comparison().has_value());
         const EvaluationReport::Comparison &c = *report.comparison();

@@ -63,7 +63,8 @@ private slots:
         QTest::addColumn<std::vector<double>>("errors");
         QTest::addColumn<QVector<double>>("expected"); // p50, p68, p95, p99, 2DRMS, max
         QTest::newRow("one") << std::vector<double>{3} << QVector<double>{3, 3, 3, 3, 6, 3};
-        QTest::newRow("two") << std::vector<double>{4, 3} << QVector<double>{4, 4, 4, 4, 2 * std::sqrt(12.5), 4};
+        QTest::newRow("two") << std::vector<double>{4, 3}
+                             << QVector<double>{4, 4, 4, 4, 2 * std::sqrt(12.5), 4};
         QTest::newRow("ten, shuffled") << std::vector<double>{7, 1, 10, 3, 5, 9, 2, 8, 6, 4}
                                        << QVector<double>{6, 7, 10, 10, 2 * std::sqrt(38.5), 10};
         std::vector<double> twenty;
@@ -155,7 +156,8 @@ private slots:
         QCOMPARE(lf.epochs.size(), crlf.epochs.size());
         for (size_t k = 0; k < 5; ++k) {
             const Epoch &e = crlf.epochs[k];
-            QCOMPARE(e.timeMs, QDateTime(QDate(2026, 12, 13), QTime(12, 0, int(k)), Qt::UTC).toMSecsSinceEpoch());
+            QCOMPARE(e.timeMs,
+                     QDateTime(QDate(2026, 12, 13), QTime(12, 0, int(k)), Qt::UTC).toMSecsSinceEpoch());
             QCOMPARE(int(e.fix), k == 2 ? int(NoFix) : int(Fixed));
             QCOMPARE(int(e.used[Gps]), 2);
             QCOMPARE(int(e.inView[Gps]), 2);
@@ -171,6 +173,13 @@ private slots:
         QCOMPARE(h.total, quint64(10));
         QCOMPARE(h.percentile(50), 40.0);
         QCOMPARE(lf.cn0.at(Gps << 1 | Primary).counts, h.counts);
+
+        // Epochs before the first RMC take its date.
+        const LogData late = scan(epochText(QTime(11, 59, 58), QDate(), 30) + text);
+        QCOMPARE(late.epochs.size(), size_t(6));
+        QVERIFY(late.epochs[0].dated);
+        QCOMPARE(late.epochs[0].timeMs,
+                 QDateTime(QDate(2026, 12, 13), QTime(11, 59, 58), Qt::UTC).toMSecsSinceEpoch());
     }
 
     // Where an epoch's fix comes from: GGA quality first, else the RMC status and mode.
@@ -182,7 +191,8 @@ private slots:
         const QByteArray gga = "GPGGA,120000.00,3150.0000,N,11700.0000,E,";
         QTest::newRow("GGA RTK fixed") << nmeaLine(gga + "4,12,0.6,50.0,M,-2.0,M,1.0,0001") << int(Fixed);
         QTest::newRow("GGA float") << nmeaLine(gga + "5,12,0.6,50.0,M,-2.0,M,1.0,0001") << int(Float);
-        QTest::newRow("GGA no fix beats RMC") << nmeaLine(rmc + "A") + nmeaLine(gga + "0,00,,,,,,,") << int(NoFix);
+        QTest::newRow("GGA no fix beats RMC")
+            << nmeaLine(rmc + "A") + nmeaLine(gga + "0,00,,,,,,,") << int(NoFix);
         QTest::newRow("GGA quality empty, RMC differential")
             << nmeaLine(rmc + "D") + nmeaLine(gga + ",11,0.8,86.0,M,-30.1,M,,") << int(Dgnss);
         QTest::newRow("NMEA 2.x RMC, no mode field")

@@ -279,7 +279,8 @@ void EvaluationReport::compare()
                 ++top4Count;
             }
             if (log.hasErrors && !std::isnan(log.offsets.east[size_t(k)]))
-                horizontal.push_back(std::hypot(double(log.offsets.east[size_t(k)]), double(log.offsets.north[size_t(k)])));
+                horizontal.push_back(
+                    std::hypot(double(log.offsets.east[size_t(k)]), double(log.offsets.north[size_t(k)])));
             if (log.hasErrors && !std::isnan(log.offsets.up[size_t(k)]))
                 vertical.push_back(log.offsets.up[size_t(k)]);
         }
@@ -337,9 +338,10 @@ QJsonObject EvaluationReport::json() const
 {
     QJsonObject root;
     if (m_hasReference)
-        root.insert("reference", QJsonObject{{"lat", m_reference.lat},
-                                             {"lon", m_reference.lon},
-                                             {"h", m_reference.hasHeight ? QJsonValue(m_reference.h) : QJsonValue()}});
+        root.insert("reference",
+                    QJsonObject{{"lat", m_reference.lat},
+                                {"lon", m_reference.lon},
+                                {"h", m_reference.hasHeight ? QJsonValue(m_reference.h) : QJsonValue()}});
     QJsonArray logs;
     for (const LogResult &r : m_logs) {
         const Availability &a = r.availability;
@@ -379,7 +381,7 @@ QJsonObject EvaluationReport::json() const
         for (const auto &h : r.data.cn0) {
             QJsonObject c = histogramJson(h.second);
             c.insert("signal", QStringLiteral("%1/%2").arg(systemName(h.first >> 1),
-                                                          (h.first & 1) == Primary ? "primary" : "other"));
+                                                           (h.first & 1) == Primary ? "primary" : "other"));
             QJsonArray bins;
             for (size_t v = 0; v < h.second.counts.size(); ++v)
                 if (h.second.counts[v])
@@ -402,16 +404,19 @@ QJsonObject EvaluationReport::json() const
         if (r.moving)
             series.insert("speed", seriesJson(t, column([&](size_t k) { return double(ep[k].speed); })));
         if (r.hasErrors) {
-            QJsonObject ref{{"lat", r.reference.lat}, {"lon", r.reference.lon}, {"median", r.medianReference}};
+            QJsonObject ref{
+                {"lat", r.reference.lat}, {"lon", r.reference.lon}, {"median", r.medianReference}};
             if (r.reference.hasHeight)
                 ref.insert("h", r.reference.h);
             o.insert("error_reference", ref);
             o.insert("errors", errorJson(r.errors));
             const Offsets &off = r.offsets;
             series.insert("horizontal_error", seriesJson(t, column([&](size_t k) {
-                              return std::hypot(double(off.east[k]), double(off.north[k]));
-                          })));
-            series.insert("vertical_error", seriesJson(t, column([&](size_t k) { return double(off.up[k]); })));
+                                                             return std::hypot(double(off.east[k]),
+                                                                               double(off.north[k]));
+                                                         })));
+            series.insert("vertical_error",
+                          seriesJson(t, column([&](size_t k) { return double(off.up[k]); })));
         }
         o.insert("series", series);
         logs.append(o);

@@ -61,8 +61,8 @@ public:
     };
     struct Comparison {
         Report::Alignment alignment;
-        double spanStart = 0, spanEnd = 0; // s, as plotted
-        std::vector<CommonRow> rows;        // one per log
+        double spanStart = 0, spanEnd = 0;                           // s, as plotted
+        std::vector<CommonRow> rows;                                 // one per log
         std::vector<std::vector<Report::Cn0Difference>> differences; // per log from the second
     };
 

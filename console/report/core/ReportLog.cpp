@@ -139,6 +139,14 @@ void LogScanner::finish()
     m_carryOverlong = false;
     if (m_open)
         closeEpoch();
+    // Epochs before the first RMC date take it from there, counting back by their time of day.
+    auto &epochs = m_data.epochs;
+    const auto firstDated =
+        std::find_if(epochs.begin(), epochs.end(), [](const Epoch &e) { return e.dated; });
+    for (auto it = epochs.begin(); it != firstDated && firstDated != epochs.end(); ++it) {
+        it->timeMs = firstDated->timeMs - (firstDated->dayTimeMs - it->dayTimeMs);
+        it->dated = true;
+    }
 }
 
 void LogScanner::line(const char *begin, const char *end)
@@ -230,7 +238,10 @@ void LogScanner::closeEpoch()
     if (m_ggaQuality >= 0) {
         e.fix = ggaFix(m_ggaQuality);
     } else if (rmcFix) {
-        e.fix = r.modeIndicator == 13 ? Dgnss : r.modeIndicator == 27 ? Fixed : r.modeIndicator == 15 ? Float : Single;
+        e.fix = r.modeIndicator == 13   ? Dgnss
+                : r.modeIndicator == 27 ? Fixed
+                : r.modeIndicator == 15 ? Float
+                                        : Single;
     }
     if (e.fix != NoFix && m_ggaQuality > 0 && !std::isnan(m_ggaLat)) {
         e.lat = m_ggaLat;
@@ -242,8 +253,9 @@ void LogScanner::closeEpoch()
     }
     if (r.speedKnots != UnsetDouble && rmcFix)
         e.speed = float(r.speedKnots * KnotMs);
-    e.hdop = !std::isnan(m_ggaHdop) ? m_ggaHdop
-                                    : m_epoch.gsa.hdop != UnsetDouble ? float(m_epoch.gsa.hdop) : NoValue;
+    e.hdop = !std::isnan(m_ggaHdop)            ? m_ggaHdop
+             : m_epoch.gsa.hdop != UnsetDouble ? float(m_epoch.gsa.hdop)
+                                               : NoValue;
     if (m_epoch.gsa.pdop != UnsetDouble)
         e.pdop = float(m_epoch.gsa.pdop);
 
@@ -258,7 +270,8 @@ void LogScanner::closeEpoch()
         const SatInfo &s = it.value();
         if (s.usedInFix)
             e.used[system] = quint8(qMin(255, e.used[system] + 1));
-        const bool inView = s.elevationDeg != UnsetDouble || s.cn0 != UnsetDouble || s.cn0Secondary != UnsetDouble;
+        const bool inView =
+            s.elevationDeg != UnsetDouble || s.cn0 != UnsetDouble || s.cn0Secondary != UnsetDouble;
         if (inView)
             e.inView[system] = quint8(qMin(255, e.inView[system] + 1));
         const double cn0[SignalCount] = {s.cn0, s.cn0Secondary};

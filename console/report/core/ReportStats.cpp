@@ -139,8 +139,9 @@ Alignment align(const std::vector<const LogData *> &logs)
         for (size_t j = 0; j < epochs.size(); ++j)
             k.emplace_back(a.dated ? epochs[j].timeMs : epochs[j].dayTimeMs, qint32(j));
         std::stable_sort(k.begin(), k.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
-        k.erase(std::unique(k.begin(), k.end(), [](const auto &x, const auto &y) { return x.first == y.first; }),
-                k.end());
+        k.erase(
+            std::unique(k.begin(), k.end(), [](const auto &x, const auto &y) { return x.first == y.first; }),
+            k.end());
     }
     a.rows.assign(logs.size(), {});
     if (logs.empty())

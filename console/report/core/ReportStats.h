@@ -23,9 +23,9 @@ double epochInterval(const std::vector<Epoch> &epochs);
 struct Availability {
     qint64 epochs = 0;
     std::array<qint64, FixClassCount> byFix{};
-    double fixShare = 0;    // epochs with any fix / epochs
-    double longestGap = 0;  // s without a fix: between fixes less one interval, or at either end
-    double duration = 0;    // s from the first epoch to the last
+    double fixShare = 0;   // epochs with any fix / epochs
+    double longestGap = 0; // s without a fix: between fixes less one interval, or at either end
+    double duration = 0;   // s from the first epoch to the last
 };
 // Over the epochs of `rows` (all when null), taken in that order.
 Availability availability(const std::vector<Epoch> &epochs, const std::vector<qint32> *rows = nullptr);
