@@ -25,6 +25,7 @@ EvaluationReportDialog::EvaluationReportDialog(QWidget *parent) : QDialog(parent
     logTable->setObjectName("logTable");
     logTable->setHorizontalHeaderLabels({tr("Log"), tr("Label")});
     logTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    logTable->setColumnWidth(1, 180);
     logTable->verticalHeader()->hide();
     ttffList = new QListWidget(this);
     ttffList->setObjectName("ttffList");

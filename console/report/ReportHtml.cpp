@@ -465,7 +465,7 @@ table{border-collapse:collapse;margin:2mm 0;page-break-inside:avoid}th,td{border
 thead th{background:#eee;text-align:center}tbody th{text-align:left;font-weight:normal}
 table.wide{font-size:8.5pt}figure{margin:3mm 0;page-break-inside:avoid}figure svg{width:100%;height:auto;display:block}figure.square svg{width:60%;margin:auto}
 figcaption{font-size:9pt;color:#444;text-align:center}.file,.note{color:#555;font-size:9pt}
-@page{size:A4;margin:12mm}@media print{body{margin:0;max-width:none}section{page-break-before:always}}
+h2,h3{page-break-after:avoid}@page{size:A4;margin:12mm}@media print{body{margin:0;max-width:none}section{page-break-before:always}}
 )";
 
 } // namespace
