@@ -199,9 +199,8 @@ QString scatterPlot(const EvaluationReport::LogResult &log)
     QCustomPlot plot;
     setUpPlot(plot, ReportHtml::tr("East (m)"), ReportHtml::tr("North (m)"));
     const size_t n = log.scatterEast.size();
-    const size_t stride = n > 2000 ? (n + 1999) / 2000 : 1;
     QVector<double> x, y;
-    for (size_t k = 0; k < n; k += stride) {
+    for (size_t k = 0; k < n; k += EvaluationReport::scatterStride(n)) {
         x.append(log.scatterEast[k]);
         y.append(log.scatterNorth[k]);
     }

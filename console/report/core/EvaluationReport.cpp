@@ -307,6 +307,11 @@ std::vector<double> EvaluationReport::times(const LogResult &log)
     return t;
 }
 
+size_t EvaluationReport::scatterStride(size_t fixes)
+{
+    return fixes > 2000 ? (fixes + 1999) / 2000 : 1;
+}
+
 double EvaluationReport::top4Mean(const LogResult &log)
 {
     double sum = 0;
@@ -417,6 +422,14 @@ QJsonObject EvaluationReport::json() const
                                                          })));
             series.insert("vertical_error",
                           seriesJson(t, column([&](size_t k) { return double(off.up[k]); })));
+            // Every k-th fix, as the scatter plot draws them.
+            QJsonArray east, north;
+            const size_t n = r.scatterEast.size();
+            for (size_t k = 0; k < n; k += scatterStride(n)) {
+                east.append(rounded(r.scatterEast[k], 3));
+                north.append(rounded(r.scatterNorth[k], 3));
+            }
+            series.insert("scatter", QJsonObject{{"east", east}, {"north", north}});
         }
         o.insert("series", series);
         logs.append(o);

@@ -81,6 +81,8 @@ public:
 
     // The time axis of a log's series: s since 1970 (UTC), or of its first day when undated.
     static std::vector<double> times(const LogResult &log);
+    // Every how many fixes the scatter plot shows one, for at most 2000 points.
+    static size_t scatterStride(size_t fixes);
     // Mean over the epochs of the four strongest satellites' mean C/N0; NaN without any.
     static double top4Mean(const LogResult &log);
     // "GPS L1" style name of a C/N0 histogram key (system << 1 | signal).
