@@ -15,6 +15,9 @@
 #include "ReceiverState.h"
 #include "ReplayReader.h"
 #include "ReplayWindow.h"
+#ifdef NIVARO_CLI_REPORT
+#include "ReportCommand.h"
+#endif
 #include "TextRouter.h"
 #include "TtffCommand.h"
 
@@ -46,6 +49,7 @@ const char Usage[] =
     "       nivaro-cli ttff --port DEV [--baud N] --count N --timeout S [--reset CMD]\n"
     "                  [--script-dir DIR] [--assist URL --model M --device D --user U\n"
     "                  [--systems GPS,BDS,GLO,GAL,QZSS]]\n"
+    "       nivaro-cli report LOG[=LABEL]... [--ref LAT,LON[,H]] [--ttff CSV]... -o REPORT.html\n"
     "\n"
     "translate  writes the text the console dispatches for the input: binary diagnostic\n"
     "           frames become text lines, everything else passes unchanged.\n"
@@ -73,6 +77,9 @@ const char Usage[] =
     "           script log and samples/CDF CSVs in --script-dir, a JSON line per test and a\n"
     "           summary line. --assist URL turns on Assistant mode; its password comes from\n"
     "           NIVARO_AGNSS_PASSWORD. SIGINT stops the series as the Stop button does (exit 130).\n"
+    "report     writes the evaluation report of the logs (each labelled with its file name or\n"
+    "           LABEL) and TTFF samples CSVs as one HTML file, REPORT.json beside it with every\n"
+    "           figure. Without --ref a static log is measured against its median position.\n"
     "Reads standard input when FILE is '-' or missing.\n";
 
 // Decoder diagnostics belong in the console's log; here they would only bury the output.
@@ -323,6 +330,10 @@ int main(int argc, char **argv)
         return runCep(argc, argv);
     if (std::strcmp(command, "ttff") == 0)
         return runTtff(argc, argv);
+#ifdef NIVARO_CLI_REPORT
+    if (std::strcmp(command, "report") == 0)
+        return runReport(argc, argv);
+#endif
     const char *marker = nullptr;
     const char *path = nullptr;
     bool trace = false;

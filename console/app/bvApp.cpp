@@ -18,6 +18,7 @@
 #include "SettingsCheck.h"
 
 #include "CEPDialog.h"
+#include "EvaluationReportDialog.h"
 #include "ConfigurationView.h"
 #include "CustomCommand.h"
 #include "DGNSSClientWdt.h"
@@ -239,6 +240,7 @@ bvApp::~bvApp()
     delete externalProcess;
     // A top-level window without parent: its destructor ends a running analysis.
     delete cepDialog;
+    delete reportDialog;
 }
 
 void bvApp::createActions()
@@ -304,6 +306,8 @@ void bvApp::createActions()
         {"action_WarmReset", QT_TRANSLATE_NOOP("bvAppClass", "Warm Reset"), "warmreset", ToolTipText,
          &bvApp::onWarmReset},
         {"action_CEP", QT_TRANSLATE_NOOP("bvAppClass", "CEP"), "CEP", 0, &bvApp::onCEPDialog},
+        {"action_EvaluationReport", QT_TRANSLATE_NOOP("bvAppClass", "Evaluation Report..."), "CEP", 0,
+         &bvApp::onEvaluationReport},
     };
     for (const auto &row : table) {
         auto *a = new QAction(QIcon(QString(":/images/%1.png").arg(row.icon)), QString(), this);
@@ -369,7 +373,7 @@ void bvApp::createMenusAndToolBar()
         {"menu_View",
          {"action_Sat_View", "action_Output_View", "action_CN0_View", "actionMessages_View",
           "action_Track_View", "|", "action_DebugInfo_View", "actionConfig_View", "actionRecTra_View"}},
-        {"menuTools", {"action_CEP"}},
+        {"menuTools", {"action_CEP", "action_EvaluationReport"}},
         {"menu_Transmit",
          {"actionSend_Xmodem", "actionKMZ_Converter", "actionTTFF", "|", "actionDGNSS_View", "|",
           "action_ClearLanguage", "action_CustomCommand"}},
@@ -1162,6 +1166,16 @@ void bvApp::onCEPDialog()
     cepDialog->show();
     cepDialog->raise();
     cepDialog->activateWindow();
+}
+
+void bvApp::onEvaluationReport()
+{
+    // Like the CEP window: made on first use, kept with its choices until the program ends.
+    if (!reportDialog)
+        reportDialog = new EvaluationReportDialog;
+    reportDialog->show();
+    reportDialog->raise();
+    reportDialog->activateWindow();
 }
 
 void bvApp::sendCommand() {}

@@ -22,6 +22,7 @@ class QTranslator;
 class ConfigurationView;
 class CustomCommand;
 class CEPDialog;
+class EvaluationReportDialog;
 class DataRecorder;
 class ReplayReader;
 class ReplayWindow;
@@ -113,6 +114,7 @@ private slots:
     void clearLanguageSet();
     void customCommand();
     void onCEPDialog();
+    void onEvaluationReport();
     void onOutputView();
     void onSatDisView();
     void onDebugInfoView();
@@ -228,6 +230,7 @@ private:
     CustomCommand *customCommandDialog = nullptr; // created on first use, no parent
     DGNSSClientWdt *dgnssClient = nullptr;
     CEPDialog *cepDialog = nullptr;
+    EvaluationReportDialog *reportDialog = nullptr;
     TTFFMeter *ttffMeter = nullptr;
     WindowSlot windows[WindowSlots];
 

@@ -1216,6 +1216,140 @@ CRC 错误 %4，无效字节 %5；最后有效帧 %6</translation>
     </message>
 </context>
 <context>
+    <name>EvaluationReport</name>
+    <message>
+        <source>no log and no TTFF data</source>
+        <translation>没有日志，也没有 TTFF 数据</translation>
+    </message>
+    <message>
+        <source>The ref is invalid! please input valid ref coordinates</source>
+        <translation>参考坐标无效！请输入有效的参考坐标</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1: no fix in the log and no TTFF data</source>
+        <translation>%1：日志中没有定位，也没有 TTFF 数据</translation>
+    </message>
+    <message>
+        <source>%1: line %2 is not a TTFF sample</source>
+        <translation>%1：第 %2 行不是 TTFF 样本</translation>
+    </message>
+    <message>
+        <source>%1: not a TTFF samples file</source>
+        <translation>%1：不是 TTFF 样本文件</translation>
+    </message>
+    <message>
+        <source>primary signal</source>
+        <translation>主信号</translation>
+    </message>
+    <message>
+        <source>other signals</source>
+        <translation>其他信号</translation>
+    </message>
+</context>
+<context>
+    <name>EvaluationReportDialog</name>
+    <message>
+        <source>Evaluation Report</source>
+        <translation>评估报告</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>LAT,LON[,H]; empty: the median position of a static log</source>
+        <translation>纬度,经度[,高度]；留空：静态日志取中位位置</translation>
+    </message>
+    <message>
+        <source>Add Logs...</source>
+        <translation>添加日志...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Add TTFF CSV...</source>
+        <translation>添加 TTFF CSV...</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>Write Report</source>
+        <translation>生成报告</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Logs:</source>
+        <translation>日志：</translation>
+    </message>
+    <message>
+        <source>Reference:</source>
+        <translation>参考：</translation>
+    </message>
+    <message>
+        <source>TTFF samples:</source>
+        <translation>TTFF 样本：</translation>
+    </message>
+    <message>
+        <source>Report:</source>
+        <translation>报告：</translation>
+    </message>
+    <message>
+        <source>Logs to report</source>
+        <translation>要报告的日志</translation>
+    </message>
+    <message>
+        <source>log file(*.log);;all files(*)</source>
+        <translation>日志文件(*.log);;所有文件(*)</translation>
+    </message>
+    <message>
+        <source>TTFF samples</source>
+        <translation>TTFF 样本</translation>
+    </message>
+    <message>
+        <source>TTFF samples(*_samples.csv *.csv)</source>
+        <translation>TTFF 样本(*_samples.csv *.csv)</translation>
+    </message>
+    <message>
+        <source>Report file</source>
+        <translation>报告文件</translation>
+    </message>
+    <message>
+        <source>HTML page(*.html)</source>
+        <translation>HTML 网页(*.html)</translation>
+    </message>
+    <message>
+        <source>Choose the report file.</source>
+        <translation>请选择报告文件。</translation>
+    </message>
+    <message>
+        <source>Reading the logs...</source>
+        <translation>正在读取日志...</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Written: %1</source>
+        <translation>已生成：%1</translation>
+    </message>
+</context>
+<context>
     <name>FieldTable</name>
     <message>
         <source>Parameter</source>
@@ -2286,6 +2420,394 @@ The display is meaningless if no vehicle reversing signal is connected</source>
     <message>
         <source>Display history track</source>
         <translation>显示历史轨迹</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHtml</name>
+    <message>
+        <source>UTC time (hh:mm:ss)</source>
+        <translation>UTC 时间 (时:分:秒)</translation>
+    </message>
+    <message>
+        <source>No fix</source>
+        <translation>未定位</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>单点</translation>
+    </message>
+    <message>
+        <source>DGNSS</source>
+        <translation>差分</translation>
+    </message>
+    <message>
+        <source>RTK float</source>
+        <translation>RTK 浮点解</translation>
+    </message>
+    <message>
+        <source>RTK fixed</source>
+        <translation>RTK 固定解</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>接收机</translation>
+    </message>
+    <message>
+        <source>Fixes</source>
+        <translation>定位点</translation>
+    </message>
+    <message>
+        <source>50% (m)</source>
+        <translation>50% (米)</translation>
+    </message>
+    <message>
+        <source>68% (m)</source>
+        <translation>68% (米)</translation>
+    </message>
+    <message>
+        <source>95% (m)</source>
+        <translation>95% (米)</translation>
+    </message>
+    <message>
+        <source>99% (m)</source>
+        <translation>99% (米)</translation>
+    </message>
+    <message>
+        <source>CEP50 (m)</source>
+        <translation>CEP50 (米)</translation>
+    </message>
+    <message>
+        <source>CEP95 (m)</source>
+        <translation>CEP95 (米)</translation>
+    </message>
+    <message>
+        <source>2DRMS (m)</source>
+        <translation>2DRMS (米)</translation>
+    </message>
+    <message>
+        <source>Max (m)</source>
+        <translation>最大 (米)</translation>
+    </message>
+    <message>
+        <source>Vertical 50% (m)</source>
+        <translation>垂直 50% (米)</translation>
+    </message>
+    <message>
+        <source>Vertical 95% (m)</source>
+        <translation>垂直 95% (米)</translation>
+    </message>
+    <message>
+        <source>Vertical max (m)</source>
+        <translation>垂直最大 (米)</translation>
+    </message>
+    <message>
+        <source>East (m)</source>
+        <translation>东向 (米)</translation>
+    </message>
+    <message>
+        <source>North (m)</source>
+        <translation>北向 (米)</translation>
+    </message>
+    <message>
+        <source>CEP50 %1 m</source>
+        <translation>CEP50 %1 米</translation>
+    </message>
+    <message>
+        <source>CEP95 %1 m</source>
+        <translation>CEP95 %1 米</translation>
+    </message>
+    <message>
+        <source>%1: horizontal scatter around the reference with CEP50 and CEP95 circles</source>
+        <translation>%1：相对参考点的水平散点图及 CEP50、CEP95 圆</translation>
+    </message>
+    <message>
+        <source>C/N0 (dB-Hz)</source>
+        <translation>载噪比 (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>Share of observations (%)</source>
+        <translation>观测占比 (%)</translation>
+    </message>
+    <message>
+        <source>%1: C/N0 histogram per constellation and signal</source>
+        <translation>%1：各星座、各信号的载噪比直方图</translation>
+    </message>
+    <message>
+        <source>Fix availability</source>
+        <translation>定位可用性</translation>
+    </message>
+    <message>
+        <source>Any fix</source>
+        <translation>任意定位</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>定位质量</translation>
+    </message>
+    <message>
+        <source>Epochs</source>
+        <translation>历元数</translation>
+    </message>
+    <message>
+        <source>Share (%)</source>
+        <translation>占比 (%)</translation>
+    </message>
+    <message>
+        <source>%1 epochs over %2 s (one every %3 s); longest time without a fix: %4 s.</source>
+        <translation>%1 个历元，历时 %2 秒（每 %3 秒一个）；最长无定位时间：%4 秒。</translation>
+    </message>
+    <message>
+        <source>Satellites</source>
+        <translation>卫星</translation>
+    </message>
+    <message>
+        <source>Constellation</source>
+        <translation>星座</translation>
+    </message>
+    <message>
+        <source>Mean in view</source>
+        <translation>平均可见数</translation>
+    </message>
+    <message>
+        <source>Mean used</source>
+        <translation>平均使用数</translation>
+    </message>
+    <message>
+        <source>%1: satellites used per constellation</source>
+        <translation>%1：各星座使用的卫星数</translation>
+    </message>
+    <message>
+        <source>Satellites used</source>
+        <translation>使用卫星数</translation>
+    </message>
+    <message>
+        <source>Carrier-to-noise density</source>
+        <translation>载噪比</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>信号</translation>
+    </message>
+    <message>
+        <source>Observations</source>
+        <translation>观测数</translation>
+    </message>
+    <message>
+        <source>Mean (dB-Hz)</source>
+        <translation>均值 (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>Median (dB-Hz)</source>
+        <translation>中位数 (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>10% (dB-Hz)</source>
+        <translation>10% (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>90% (dB-Hz)</source>
+        <translation>90% (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>%1: mean C/N0 of the four strongest satellites</source>
+        <translation>%1：最强四颗卫星的平均载噪比</translation>
+    </message>
+    <message>
+        <source>Four strongest</source>
+        <translation>最强四颗</translation>
+    </message>
+    <message>
+        <source>Dilution of precision</source>
+        <translation>精度因子</translation>
+    </message>
+    <message>
+        <source>%1: HDOP and PDOP</source>
+        <translation>%1：HDOP 与 PDOP</translation>
+    </message>
+    <message>
+        <source>DOP</source>
+        <translation>DOP</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>%1: speed over ground</source>
+        <translation>%1：对地速度</translation>
+    </message>
+    <message>
+        <source>Speed (m/s)</source>
+        <translation>速度 (米/秒)</translation>
+    </message>
+    <message>
+        <source>Position error</source>
+        <translation>定位误差</translation>
+    </message>
+    <message>
+        <source>A moving receiver without a reference: no error figures.</source>
+        <translation>运动中的接收机且无参考点：不计算误差。</translation>
+    </message>
+    <message>
+        <source>No reference given: errors are taken from the log&apos;s median position %1, %2 (static test).</source>
+        <translation>未给出参考点：误差相对于日志的中位位置 %1, %2 计算（静态测试）。</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>%1: horizontal and vertical error</source>
+        <translation>%1：水平与垂直误差</translation>
+    </message>
+    <message>
+        <source>Error (m)</source>
+        <translation>误差 (米)</translation>
+    </message>
+    <message>
+        <source>Side by side</source>
+        <translation>并列对比</translation>
+    </message>
+    <message>
+        <source>%1 epochs aligned by UTC date and time; common span %2.</source>
+        <translation>按 UTC 日期和时间对齐了 %1 个历元；共同时段 %2。</translation>
+    </message>
+    <message>
+        <source>%1 epochs aligned by UTC time of day (no dates in the logs); common span %2.</source>
+        <translation>按 UTC 日内时间对齐了 %1 个历元（日志中无日期）；共同时段 %2。</translation>
+    </message>
+    <message>
+        <source>Any fix (%)</source>
+        <translation>任意定位 (%)</translation>
+    </message>
+    <message>
+        <source>Horizontal 50% (m)</source>
+        <translation>水平 50% (米)</translation>
+    </message>
+    <message>
+        <source>Horizontal 95% (m)</source>
+        <translation>水平 95% (米)</translation>
+    </message>
+    <message>
+        <source>Horizontal max (m)</source>
+        <translation>水平最大 (米)</translation>
+    </message>
+    <message>
+        <source>C/N0 mean (dB-Hz)</source>
+        <translation>载噪比均值 (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>C/N0 median (dB-Hz)</source>
+        <translation>载噪比中位数 (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>Four strongest mean (dB-Hz)</source>
+        <translation>最强四颗均值 (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>Mean C/N0 of the four strongest satellites, common span</source>
+        <translation>共同时段内最强四颗卫星的平均载噪比</translation>
+    </message>
+    <message>
+        <source>Horizontal error, common span</source>
+        <translation>共同时段内的水平误差</translation>
+    </message>
+    <message>
+        <source>C/N0 difference to %1</source>
+        <translation>相对 %1 的载噪比差</translation>
+    </message>
+    <message>
+        <source>Satellite and signal</source>
+        <translation>卫星与信号</translation>
+    </message>
+    <message>
+        <source>Mean difference (dB)</source>
+        <translation>平均差 (dB)</translation>
+    </message>
+    <message>
+        <source>Time to first fix</source>
+        <translation>首次定位时间</translation>
+    </message>
+    <message>
+        <source>TTFF (s)</source>
+        <translation>TTFF (秒)</translation>
+    </message>
+    <message>
+        <source>Tests with a fix (%)</source>
+        <translation>已定位的测试 (%)</translation>
+    </message>
+    <message>
+        <source>Cumulative distribution of the TTFF</source>
+        <translation>TTFF 累积分布</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>摘要</translation>
+    </message>
+    <message>
+        <source>Reference position: %1, %2, %3 m above the ellipsoid.</source>
+        <translation>参考位置：%1, %2，椭球高 %3 米。</translation>
+    </message>
+    <message>
+        <source>Reference position: %1, %2 (no height: no vertical figures).</source>
+        <translation>参考位置：%1, %2（无高度：不计算垂直误差）。</translation>
+    </message>
+    <message>
+        <source>Duration (s)</source>
+        <translation>时长 (秒)</translation>
+    </message>
+    <message>
+        <source>Longest gap (s)</source>
+        <translation>最长中断 (秒)</translation>
+    </message>
+    <message>
+        <source>TTFF series</source>
+        <translation>TTFF 测试组</translation>
+    </message>
+    <message>
+        <source>Tests</source>
+        <translation>测试数</translation>
+    </message>
+    <message>
+        <source>Success (%)</source>
+        <translation>成功率 (%)</translation>
+    </message>
+    <message>
+        <source>Mean (s)</source>
+        <translation>均值 (秒)</translation>
+    </message>
+    <message>
+        <source>Median (s)</source>
+        <translation>中位数 (秒)</translation>
+    </message>
+    <message>
+        <source>95% (s)</source>
+        <translation>95% (秒)</translation>
+    </message>
+    <message>
+        <source>Max (s)</source>
+        <translation>最大 (秒)</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>HTML language code</comment>
+        <translation>zh-CN</translation>
+    </message>
+    <message>
+        <source>Evaluation report</source>
+        <translation>评估报告</translation>
+    </message>
+    <message>
+        <source>Written %1 UTC; heights above the WGS-84 ellipsoid; percentiles by nearest rank as the CEP analysis ranks.</source>
+        <translation>生成于 %1 UTC；高度为 WGS-84 椭球高；百分位数按最近秩计算，与 CEP 分析相同。</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -3400,6 +3922,10 @@ Please choose the save file&apos;s path!</source>
     <message>
         <source>run time</source>
         <translation>运行时间</translation>
+    </message>
+    <message>
+        <source>Evaluation Report...</source>
+        <translation>评估报告...</translation>
     </message>
 </context>
 <context>

@@ -420,7 +420,7 @@ void TestLanguage::everyWindowInTheChosenLanguage()
         if (!m_app->subWindow(id)->isVisible())
             m_app->windowAction(id)->trigger();
     }
-    for (const char *action : {"action_CustomCommand", "action_CEP", "action_About"})
+    for (const char *action : {"action_CustomCommand", "action_CEP", "action_EvaluationReport", "action_About"})
         m_app->findChild<QAction *>(action)->trigger();
     // Dialogs made when needed, after the language was chosen.
     QSettings settings(mainSettingsFilePath(), QSettings::IniFormat);

@@ -43,6 +43,8 @@ public:
     const Skipped &skipped() const { return m_skipped; }
     const std::vector<float> &east() const { return m_east; }
     const std::vector<float> &north() const { return m_north; }
+    // The accepted fixes' horizontal errors, m (in reading order until cep() ranks them).
+    const std::vector<double> &errors() const { return m_error; }
     // Memory held per accepted fix.
     static constexpr int BytesPerFix = 2 * sizeof(float) + sizeof(double);
 
