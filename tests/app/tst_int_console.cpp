@@ -211,6 +211,8 @@ void TestIntConsole::simulatorGoneClosesConnection()
 {
     bvApp *app = connectedWindow();
     QVERIFY(app);
+    // Without waiting for the device to return, as the console was before it could.
+    app->settings()->setValue("Port/reconnect", false);
     QSignalSpy portState(app, &bvApp::portStateChanged);
     QSignalSpy epochs(&app->router()->nmeaDecoder, &CNemaDecoder::NMEAMessageReceived);
     QTRY_VERIFY_WITH_TIMEOUT(epochs.count() >= 1, 10000);
