@@ -19,7 +19,8 @@ QString hex4(quint16 value)
 } // namespace
 
 ReconnectWatch::ReconnectWatch(QObject *parent)
-    : QObject(parent), m_limitTimer(new QTimer(this)), m_retryTimer(new QTimer(this)), m_pathTimer(new QTimer(this))
+    : QObject(parent), m_limitTimer(new QTimer(this)), m_retryTimer(new QTimer(this)),
+      m_pathTimer(new QTimer(this))
 {
     m_limitTimer->setSingleShot(true);
     m_limitTimer->setInterval(defaultWaitLimitMs);
@@ -132,7 +133,8 @@ QList<PresentPort> ReconnectWatch::presentPorts() const
     return ports;
 }
 
-QString ReconnectWatch::find(const QString &path, const PortIdentity &identity, const QList<PresentPort> &present)
+QString ReconnectWatch::find(const QString &path, const PortIdentity &identity,
+                             const QList<PresentPort> &present)
 {
     for (const PresentPort &port : present) {
         if (identity.isEmpty() ? port.path == path : port.identity == identity)

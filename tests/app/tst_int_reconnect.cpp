@@ -114,8 +114,8 @@ void TestIntReconnect::loseDevice(SerialLink &link, ReconnectWatch &watch)
 
 void TestIntReconnect::watchFollowsDevice_data()
 {
-    QTest::addColumn<bool>("adapter");        // the device has a USB identity
-    QTest::addColumn<QString>("returnsAs");   // "same path", "other path", "other adapter"
+    QTest::addColumn<bool>("adapter");      // the device has a USB identity
+    QTest::addColumn<QString>("returnsAs"); // "same path", "other path", "other adapter"
     QTest::addColumn<bool>("followed");
 
     QTest::newRow("pty, same path") << false << "same path" << true;
