@@ -29,6 +29,8 @@ private slots:
     void init();
     void cleanup();
 
+    void portNameFor_data();
+    void portNameFor();
     void watchFollowsDevice_data();
     void watchFollowsDevice();
     void waitRunsOut();
@@ -110,6 +112,25 @@ void TestIntReconnect::loseDevice(SerialLink &link, ReconnectWatch &watch)
     QVERIFY(m_pair.unplug());
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     QVERIFY(watch.isWaiting());
+}
+
+void TestIntReconnect::portNameFor_data()
+{
+    QTest::addColumn<QString>("connectedAs");
+    QTest::addColumn<QString>("returnedAt");
+    QTest::addColumn<QString>("reopenAs");
+    QTest::newRow("plain name stays plain") << "ttyUSB0" << "/dev/ttyUSB1" << "ttyUSB1";
+    QTest::newRow("device path stays a path") << "/dev/ttyUSB0" << "/dev/ttyUSB1" << "/dev/ttyUSB1";
+    QTest::newRow("link") << "/tmp/gnss" << "/tmp/gnss" << "/tmp/gnss";
+}
+
+void TestIntReconnect::portNameFor()
+{
+    QFETCH(QString, connectedAs);
+    QFETCH(QString, returnedAt);
+    QFETCH(QString, reopenAs);
+    QCOMPARE(ReconnectWatch::portNameFor(connectedAs, returnedAt), reopenAs);
+    QCOMPARE(ReconnectWatch::devicePath(reopenAs), returnedAt);
 }
 
 void TestIntReconnect::watchFollowsDevice_data()
