@@ -119,9 +119,15 @@ void TestIntReconnect::portNameFor_data()
     QTest::addColumn<QString>("connectedAs");
     QTest::addColumn<QString>("returnedAt");
     QTest::addColumn<QString>("reopenAs");
-    QTest::newRow("plain name stays plain") << "ttyUSB0" << "/dev/ttyUSB1" << "ttyUSB1";
-    QTest::newRow("device path stays a path") << "/dev/ttyUSB0" << "/dev/ttyUSB1" << "/dev/ttyUSB1";
-    QTest::newRow("link") << "/tmp/gnss" << "/tmp/gnss" << "/tmp/gnss";
+    QTest::newRow("plain name stays plain") << "ttyUSB0"
+                                            << "/dev/ttyUSB1"
+                                            << "ttyUSB1";
+    QTest::newRow("device path stays a path") << "/dev/ttyUSB0"
+                                              << "/dev/ttyUSB1"
+                                              << "/dev/ttyUSB1";
+    QTest::newRow("link") << "/tmp/gnss"
+                          << "/tmp/gnss"
+                          << "/tmp/gnss";
 }
 
 void TestIntReconnect::portNameFor()
