@@ -33,6 +33,8 @@ PortSettingDlg::PortSettingDlg(QSettings *settings, QWidget *parent, std::functi
     if (baudSel < 0 || baudSel >= ui->BaudRateCombo->count())
         baudSel = 0;
     ui->BaudRateCombo->setCurrentIndex(baudSel);
+    if (m_settings)
+        ui->reconnectCheck->setChecked(m_settings->value(QStringLiteral("Port/reconnect"), true).toBool());
 
     m_portName = ui->PortNumCombo->currentText();
     m_baudIndex = baudSel;
@@ -69,6 +71,11 @@ int PortSettingDlg::baudRate() const
     return ui->BaudRateCombo->currentText().toInt();
 }
 
+bool PortSettingDlg::reconnect() const
+{
+    return ui->reconnectCheck->isChecked();
+}
+
 void PortSettingDlg::saveSelection()
 {
     m_portName = portText();
@@ -77,6 +84,7 @@ void PortSettingDlg::saveSelection()
         return;
     m_settings->setValue(QStringLiteral("Port/Port"), m_portName);
     m_settings->setValue(QStringLiteral("Port/baudSel"), m_baudIndex);
+    m_settings->setValue(QStringLiteral("Port/reconnect"), reconnect());
 }
 
 void PortSettingDlg::onPortAddedOrRemoved()

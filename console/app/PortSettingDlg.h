@@ -32,8 +32,10 @@ public:
     QString portText() const; // the port combo's text: a listed name or a typed path
     int baudIndex() const;
     int baudRate() const; // the chosen rate as a number
+    // "Reconnect when the device returns" (Port/reconnect, on by default).
+    bool reconnect() const;
 
-    // Port/Port = portText(), Port/baudSel = baudIndex().
+    // Port/Port = portText(), Port/baudSel = baudIndex(), Port/reconnect = reconnect().
     void saveSelection();
 
 signals:

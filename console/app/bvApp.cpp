@@ -10,6 +10,7 @@
 #include "LoadingFileDlg.h"
 #include "MachineId.h"
 #include "PortSettingDlg.h"
+#include "ReconnectWatch.h"
 #include "ReplayControls.h"
 #include "ReplayReader.h"
 #include "ReplayWindow.h"
@@ -117,6 +118,7 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     initResources();
     translator = new QTranslator(this);
     qtTranslator = new QTranslator(this);
+    reconnectWatch = new ReconnectWatch(this);
 
     setObjectName("bvAppClass");
     resize(1117, 454);
@@ -209,6 +211,9 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     connect(serialLink, &SerialLink::blockRead, this, &bvApp::onBlockRead);
     connect(serialLink, &SerialLink::deviceLost, this, &bvApp::onDeviceLost);
     connect(deviceMonitor, &DeviceMonitor::portsChanged, this, &bvApp::onPortsChanged);
+    connect(deviceMonitor, &DeviceMonitor::portsChanged, reconnectWatch, &ReconnectWatch::onPortsChanged);
+    connect(reconnectWatch, &ReconnectWatch::deviceReturned, this, &bvApp::onDeviceReturned);
+    connect(reconnectWatch, &ReconnectWatch::waitEnded, this, &bvApp::onReconnectWaitEnded);
 
     // The read timer runs only while received bytes wait for it, so an idle console sleeps.
     readTimer.setInterval(100);
@@ -342,8 +347,8 @@ void bvApp::retranslateUi()
         if (a->property("toolTipIsText").toBool())
             a->setToolTip(uiText(source.constData()));
     }
-    // While connected the connect action reads "Close Serial Port".
-    if (connected)
+    // While connected, or waiting for the device to return, the connect action reads "Close Serial Port".
+    if (connected || reconnectWatch->isWaiting())
         setConnectActionState(true);
     const struct {
         const char *name;
@@ -815,7 +820,7 @@ void bvApp::changeEvent(QEvent *event)
 
 void bvApp::connectPort()
 {
-    if (connected) {
+    if (connected || reconnectWatch->isWaiting()) {
         closeSerialPort();
         refreshStatusBar();
         return;
@@ -859,7 +864,7 @@ bool bvApp::connectTo(const QString &port, int baud)
 {
     if (PortSettingDlg::baudIndexOf(baud) < 0)
         return false;
-    if (connected)
+    if (connected || reconnectWatch->isWaiting())
         closeSerialPort();
     portName = port;
     baudRate = baud;
@@ -886,6 +891,7 @@ bool bvApp::openSerialPort()
     }
     connected = true;
     runMode = 1;
+    reconnectWatch->setConnected(portName);
     // A new connection starts from a clean receiver picture.
     outputView->clearTextBrower();
     recTraView->onClearAllTrack();
@@ -899,6 +905,7 @@ bool bvApp::openSerialPort()
 
 void bvApp::closeSerialPort()
 {
+    reconnectWatch->stop();
     serialLink->close();
     // Bytes the translator still holds will not be completed now: they go to the views and the
     // recording before it closes.
@@ -938,9 +945,43 @@ void bvApp::onDeviceLost(const QString &reason)
     qWarning() << "Receiver connection lost:" << portName << reason;
     connected = false;
     runMode = 0;
-    closeSerialPort();
+    if (appSettings->value("Port/reconnect", true).toBool()) {
+        // The recording stays open for the device's return; what the translator holds is cut off.
+        textRouter->flushTranslator();
+        emit dgnssClient->sendComState(false);
+        emit ttffMeter->sendComState(false);
+        emit portStateChanged(false);
+        reconnectWatch->startWaiting();
+    } else {
+        closeSerialPort();
+    }
     refreshStatusBar();
     statusBar()->showMessage(tr("Connection to %1 lost: %2").arg(portName, reason), 10000);
+}
+
+void bvApp::onDeviceReturned(const QString &path)
+{
+    const QString name = ReconnectWatch::portNameFor(portName, path);
+    // A failed opening (permissions not set yet) is tried again while the watch keeps looking.
+    if (!serialLink->open(name, baudRate))
+        return;
+    qWarning() << "Receiver connection back:" << name << baudRate;
+    portName = name;
+    connected = true;
+    runMode = 1;
+    reconnectWatch->setConnected(portName);
+    emit dgnssClient->sendComState(true);
+    emit ttffMeter->sendComState(true);
+    emit portStateChanged(true);
+    refreshStatusBar();
+    statusBar()->showMessage(tr("Connection to %1 restored").arg(portName), 10000);
+}
+
+void bvApp::onReconnectWaitEnded()
+{
+    qWarning() << "Receiver did not return:" << portName;
+    closeSerialPort();
+    refreshStatusBar();
 }
 
 void bvApp::onPortsChanged()
@@ -1061,7 +1102,12 @@ void bvApp::refreshStatusBar()
     ::runMode = static_cast<quint8>(runMode);
     statusBarRefreshed = true;
 
-    statusLabels[0]->setText(connected ? QString("%1 %2").arg(portName).arg(baudRate) : tr("Disconnect"));
+    if (connected)
+        statusLabels[0]->setText(QString("%1 %2").arg(portName).arg(baudRate));
+    else if (reconnectWatch->isWaiting())
+        statusLabels[0]->setText(tr("Waiting for %1").arg(reconnectWatch->description()));
+    else
+        statusLabels[0]->setText(tr("Disconnect"));
     if (connected)
         setWindowTitle(QString(AppInfo::mainWindowTitle) + " - " + portName);
 
@@ -1242,7 +1288,8 @@ bool bvApp::isRecording() const
 void bvApp::saveFile()
 {
     QAction *save = action("action_Save_Data");
-    if (!connected) {
+    // While the device is away, the action still ends a recording kept for its return.
+    if (!connected && !isRecording()) {
         save->setCheckable(false);
         QMessageBox::warning(this, uiText("Save Data"), tr("The serial port is not open!"));
         return;
@@ -1345,7 +1392,7 @@ void bvApp::warnLater(const QString &title, const QString &text)
 void bvApp::onLoadData()
 {
     QAction *load = action("action_Load_Data");
-    if (runMode == 1) {
+    if (runMode == 1 || reconnectWatch->isWaiting()) {
         const QPointer<bvApp> alive(this);
         const auto answer = QMessageBox::warning(this, tr("Load Log"), tr("stop real time?"),
                                                  QMessageBox::Yes | QMessageBox::No);
@@ -1378,7 +1425,7 @@ void bvApp::onLoadData()
 
 bool bvApp::loadLog(const QString &path)
 {
-    if (runMode == 1)
+    if (runMode == 1 || reconnectWatch->isWaiting())
         closeSerialPort();
     if (runMode == 2) {
         stopReplay();

@@ -33,6 +33,7 @@ class ExternalProcess;
 class MessagesView;
 class OutputView;
 class PortSettingDlg;
+class ReconnectWatch;
 class RecTraView;
 class SatCN0View;
 class SatDisView;
@@ -155,6 +156,8 @@ private slots:
     void onRawText(const QByteArray &block);
     void onDebugEpoch();
     void onDeviceLost(const QString &reason);
+    void onDeviceReturned(const QString &path);
+    void onReconnectWaitEnded();
     void onPortsChanged();
     void onTextDispatched(const QByteArray &block);
 
@@ -255,6 +258,8 @@ private:
     TextRouter *textRouter = nullptr;
     SerialLink *serialLink = nullptr;
     DeviceMonitor *deviceMonitor = nullptr;
+    // After a lost device, waits for it to come back (Port/reconnect).
+    ReconnectWatch *reconnectWatch = nullptr;
     PortSettingDlg *portDialog = nullptr;
     QString portName;
     int baudRate = 115200;

@@ -2280,6 +2280,10 @@ The display is meaningless if no vehicle reversing signal is connected</source>
         <translation>串口设置</translation>
     </message>
     <message>
+        <source>Reconnect when the device returns</source>
+        <translation>设备重新接入时自动重连</translation>
+    </message>
+    <message>
         <source>Serial Port:</source>
         <translation>串口：</translation>
     </message>
@@ -3579,6 +3583,14 @@ Please choose the save file&apos;s path!</source>
     <message>
         <source>Connection to %1 lost: %2</source>
         <translation>与 %1 的连接已断开：%2</translation>
+    </message>
+    <message>
+        <source>Connection to %1 restored</source>
+        <translation>与 %1 的连接已恢复</translation>
+    </message>
+    <message>
+        <source>Waiting for %1</source>
+        <translation>等待 %1 重新连接</translation>
     </message>
     <message>
         <source>send cmd</source>

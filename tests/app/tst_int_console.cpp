@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -211,6 +212,8 @@ void TestIntConsole::simulatorGoneClosesConnection()
 {
     bvApp *app = connectedWindow();
     QVERIFY(app);
+    // Without waiting for the device to return, as the console was before it could.
+    app->settings()->setValue("Port/reconnect", false);
     QSignalSpy portState(app, &bvApp::portStateChanged);
     QSignalSpy epochs(&app->router()->nmeaDecoder, &CNemaDecoder::NMEAMessageReceived);
     QTRY_VERIFY_WITH_TIMEOUT(epochs.count() >= 1, 10000);

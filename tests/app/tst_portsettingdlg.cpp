@@ -1,5 +1,6 @@
 #include "PortSettingDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@ private slots:
     void initialSelection_data();
     void initialSelection();
     void baudChoiceStoredAndShownAgain();
+    void reconnectChoiceStored();
     void typedPathReturnedAndKept();
     void buttons();
     void portListRefresh_data();
@@ -54,8 +56,8 @@ void TestPortSettingDlg::form()
 {
     PortSettingDlg dlg(m_settings.get(), nullptr, lister());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Serial Port Config"));
-    QCOMPARE(dlg.minimumSize(), QSize(300, 90));
-    QCOMPARE(dlg.maximumSize(), QSize(430, 91));
+    QCOMPARE(dlg.minimumSize(), QSize(300, 117));
+    QCOMPARE(dlg.maximumSize(), QSize(430, 118));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowContextHelpButtonHint));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Serial Port:"));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("Baud Rate:"));
@@ -129,6 +131,23 @@ void TestPortSettingDlg::baudChoiceStoredAndShownAgain()
     PortSettingDlg next(m_settings.get(), nullptr, lister());
     QCOMPARE(combo(next, "BaudRateCombo")->currentText(), QStringLiteral("230400"));
     QCOMPARE(combo(next, "PortNumCombo")->currentText(), QStringLiteral("ttyUSB0"));
+}
+
+void TestPortSettingDlg::reconnectChoiceStored()
+{
+    {
+        PortSettingDlg dlg(m_settings.get(), nullptr, lister());
+        auto *check = dlg.findChild<QCheckBox *>(QStringLiteral("reconnectCheck"));
+        QVERIFY(check);
+        QCOMPARE(check->text(), QStringLiteral("Reconnect when the device returns"));
+        QVERIFY(check->isChecked());
+        check->click();
+        QVERIFY(!dlg.reconnect());
+        dlg.saveSelection();
+    }
+    QCOMPARE(m_settings->value(QStringLiteral("Port/reconnect")).toBool(), false);
+    PortSettingDlg next(m_settings.get(), nullptr, lister());
+    QVERIFY(!next.reconnect());
 }
 
 void TestPortSettingDlg::typedPathReturnedAndKept()

@@ -29,29 +29,18 @@ public:
     bool start(bool openPeer = true)
     {
         stop();
-        const QString socat = socatPath();
-        if (socat.isEmpty())
-            return false;
         m_dir = std::make_unique<QTemporaryDir>();
-        m_socat = std::make_unique<QProcess>();
-        m_socat->start(socat, {QStringLiteral("pty,raw,echo=0,link=") + linkPath(),
-                               QStringLiteral("pty,raw,echo=0,link=") + peerPath()});
-        if (!m_socat->waitForStarted(5000))
+        return launch(openPeer);
+    }
+
+    // After unplug(): a new pair on the same link paths, as when the receiver comes back.
+    bool replug(bool openPeer = true)
+    {
+        if (!m_dir)
             return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!(QFileInfo::exists(linkPath()) && QFileInfo::exists(peerPath()))) {
-            if (clock.elapsed() > 5000 || m_socat->state() != QProcess::Running)
-                return false;
-            QTest::qWait(20);
-        }
-        if (!openPeer)
-            return true;
-        m_peer = std::make_unique<QSerialPort>(peerPath());
-        if (!m_peer->open(QIODevice::ReadWrite))
-            return false;
-        m_peer->clearError();
-        return true;
+        m_peer.reset();
+        m_socat.reset();
+        return launch(openPeer);
     }
 
     // Ends the socat process this pair started and removes the links; true if socat ended on the
@@ -105,6 +94,33 @@ public:
     }
 
 private:
+    bool launch(bool openPeer)
+    {
+        const QString socat = socatPath();
+        if (socat.isEmpty())
+            return false;
+        m_socat = std::make_unique<QProcess>();
+        m_socat->start(socat, {QStringLiteral("pty,raw,echo=0,link=") + linkPath(),
+                               QStringLiteral("pty,raw,echo=0,link=") + peerPath()});
+        if (!m_socat->waitForStarted(5000))
+            return false;
+        // Links left behind by a killed socat point nowhere until the new one replaces them.
+        QElapsedTimer clock;
+        clock.start();
+        while (!(QFileInfo::exists(linkPath()) && QFileInfo::exists(peerPath()))) {
+            if (clock.elapsed() > 5000 || m_socat->state() != QProcess::Running)
+                return false;
+            QTest::qWait(20);
+        }
+        if (!openPeer)
+            return true;
+        m_peer = std::make_unique<QSerialPort>(peerPath());
+        if (!m_peer->open(QIODevice::ReadWrite))
+            return false;
+        m_peer->clearError();
+        return true;
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_socat;
     std::unique_ptr<QSerialPort> m_peer;
