@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the decoders' line input twice: through the whole byte path (translator,
 // line loop, both decoders, histories) as a receiver block cut in two, and line by line straight into
-// each decoder, lines cut at "\n" whatever precedes it. The first byte picks the run mode and the
-// replay marker.
+// each decoder, lines cut at "\n" whatever precedes it. The first byte picks the run mode, the
+// replay marker, the cut and whether a bare "\n" ends a line as it does for logs.
 #include "CDebugDecoder.h"
 #include "CNemaDecoder.h"
 #include "ReceiverState.h"
@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     {
         TextRouter router;
+        router.setBareLineFeeds(shape & 8);
         const int cut = length > 0 ? int((shape >> 2) * unsigned(length) / 63) : 0;
         router.readBlock(bytes, cut);
         router.readBlock(bytes + cut, length - cut);

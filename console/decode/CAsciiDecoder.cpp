@@ -28,7 +28,7 @@ int CAsciiDecoder::toWorkBuffer(const QString &sentence, char *work)
     const int size = sentence.size();
     if (size >= MaxSentenceLength)
         return -1;
-    const ushort *chars = sentence.utf16();
+    const ushort *chars = reinterpret_cast<const ushort *>(sentence.constData());
     // One plain pass the compiler can widen, then the first NUL: only a NUL character gives 0.
     for (int i = 0; i < size; ++i)
         work[i] = chars[i] > 0xff ? '?' : char(chars[i]);

@@ -29,6 +29,8 @@ private slots:
     void controls();
     void sliderReachesEveryPartOfTheLog_data();
     void sliderReachesEveryPartOfTheLog();
+    void outputTextTakesBareLfAsCrLf_data();
+    void outputTextTakesBareLfAsCrLf();
 
 private:
     QTemporaryDir dir;
@@ -407,4 +409,22 @@ void TestReplayCore::sliderReachesEveryPartOfTheLog()
 }
 
 QTEST_GUILESS_MAIN(TestReplayCore)
+// The output view's text of an epoch: every bare "\n" becomes "\r\n", nothing else changes.
+void TestReplayCore::outputTextTakesBareLfAsCrLf_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("CR LF kept") << QByteArray("$A*00\r\n$B*00\r\n") << QByteArray("$A*00\r\n$B*00\r\n");
+    QTest::newRow("bare LF") << QByteArray("$A*00\n$B*00\n") << QByteArray("$A*00\r\n$B*00\r\n");
+    QTest::newRow("mixed, LF first, CR CR LF, no end")
+        << QByteArray("\n$A*00\r\r\n$B\n$C") << QByteArray("\r\n$A*00\r\r\n$B\r\n$C");
+}
+
+void TestReplayCore::outputTextTakesBareLfAsCrLf()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(ReplayWindow::crlfLines(text), shown);
+}
+
 #include "tst_replaycore.moc"
