@@ -104,6 +104,7 @@ struct Curve {
     QString name;
     QColor colour;
     Series series;
+    bool dashed = false;
 };
 
 QString figure(const QString &svg, const QString &caption, bool square = false)
@@ -120,12 +121,18 @@ QString timePlot(const QString &caption, const QString &yLabel, const std::vecto
     for (const Curve &c : curves) {
         QCPGraph *g = plot.addGraph();
         g->setName(c.name);
-        g->setPen(QPen(c.colour, 1.2));
+        g->setPen(QPen(c.colour, 1.2, c.dashed ? Qt::DashLine : Qt::SolidLine));
         g->setData(qv(c.series.x), qv(c.series.y), true);
+    }
+    // Many curves: the legend in columns of three, with room above the data for it.
+    const int legendRows = int(qMin<size_t>(3, curves.size()));
+    if (curves.size() > 3) {
+        plot.legend->setWrap(3);
+        plot.legend->setFillOrder(QCPLayoutGrid::foRowsFirst, true);
     }
     plot.rescaleAxes();
     const QCPRange y = plot.yAxis->range();
-    plot.yAxis->setRange(y.lower - 0.05 * y.size() - 0.5, y.upper + 0.1 * y.size() + 0.5);
+    plot.yAxis->setRange(y.lower - 0.05 * y.size() - 0.5, y.upper + 0.24 * legendRows * y.size() + 0.5);
     return figure(svgOf(plot, PlotWidth, PlotHeight), caption);
 }
 
@@ -295,14 +302,18 @@ QString logSection(const EvaluationReport::LogResult &log, size_t index)
             continue;
         const double n = qMax<double>(1, double(ep.size()));
         rows.append({QString::fromLatin1(systemName(sys)), fmt(inView / n, 1), fmt(usedSum / n, 1)});
-        used.push_back({QString::fromLatin1(systemName(sys)), systemColour(sys),
+        used.push_back({ReportHtml::tr("%1 used").arg(QString::fromLatin1(systemName(sys))),
+                        systemColour(sys),
                         decimate(t, column(log, [&](size_t k) { return double(ep[k].used[size_t(sys)]); }))});
+        used.push_back(
+            {ReportHtml::tr("%1 in view").arg(QString::fromLatin1(systemName(sys))), systemColour(sys),
+             decimate(t, column(log, [&](size_t k) { return double(ep[k].inView[size_t(sys)]); })), true});
     }
     s += table({ReportHtml::tr("Constellation"), ReportHtml::tr("Mean in view"), ReportHtml::tr("Mean used")},
                rows);
     if (!used.empty())
-        s += timePlot(ReportHtml::tr("%1: satellites used per constellation").arg(log.label),
-                      ReportHtml::tr("Satellites used"), used);
+        s += timePlot(ReportHtml::tr("%1: satellites in view and used per constellation").arg(log.label),
+                      ReportHtml::tr("Satellites"), used);
 
     s += QStringLiteral("<h3>%1</h3>\n").arg(esc(ReportHtml::tr("Carrier-to-noise density")));
     rows.clear();

@@ -2577,14 +2577,6 @@ The display is meaningless if no vehicle reversing signal is connected</source>
         <translation>平均使用数</translation>
     </message>
     <message>
-        <source>%1: satellites used per constellation</source>
-        <translation>%1：各星座使用的卫星数</translation>
-    </message>
-    <message>
-        <source>Satellites used</source>
-        <translation>使用卫星数</translation>
-    </message>
-    <message>
         <source>Carrier-to-noise density</source>
         <translation>载噪比</translation>
     </message>
@@ -2812,6 +2804,18 @@ The display is meaningless if no vehicle reversing signal is connected</source>
     <message>
         <source>cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 used</source>
+        <translation>%1 使用</translation>
+    </message>
+    <message>
+        <source>%1 in view</source>
+        <translation>%1 可见</translation>
+    </message>
+    <message>
+        <source>%1: satellites in view and used per constellation</source>
+        <translation>%1：各星座可见与使用的卫星数</translation>
     </message>
 </context>
 <context>

@@ -367,12 +367,14 @@ QJsonObject EvaluationReport::json() const
         QJsonObject satellites, series;
         for (int s = 0; s < SystemCount; ++s) {
             double inView = 0, used = 0;
-            std::vector<double> usedSeries;
+            std::vector<double> usedSeries, inViewSeries;
             usedSeries.reserve(t.size());
+            inViewSeries.reserve(t.size());
             for (const Epoch &e : r.data.epochs) {
                 inView += e.inView[size_t(s)];
                 used += e.used[size_t(s)];
                 usedSeries.push_back(e.used[size_t(s)]);
+                inViewSeries.push_back(e.inView[size_t(s)]);
             }
             if (inView == 0 && used == 0)
                 continue;
@@ -380,6 +382,7 @@ QJsonObject EvaluationReport::json() const
             satellites.insert(systemName(s), QJsonObject{{"in_view_mean", number(inView / n, 1)},
                                                          {"used_mean", number(used / n, 1)}});
             series.insert(QStringLiteral("used_%1").arg(systemName(s)), seriesJson(t, usedSeries));
+            series.insert(QStringLiteral("in_view_%1").arg(systemName(s)), seriesJson(t, inViewSeries));
         }
         o.insert("satellites", satellites);
         QJsonArray cn0;
