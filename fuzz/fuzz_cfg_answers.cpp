@@ -3,27 +3,16 @@
 // every ended request must leave nothing pending of its kind, and an answered query's line must
 // begin with its keyword. The same bytes also go through the check of a setting line.
 #include "CfgCmdProtocol.h"
+#include "FuzzHarness.h"
 
-#include <cstdint>
-#include <cstdlib>
-
-namespace
-{
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
     static const QStringList keywords = CfgCmdProtocol::keywords();
-    const int piece = 1 + data[0] % 64;
+    const int piece = fuzz::ShapedInput(data, size).piece();
     const QString keyword = keywords[data[1] % keywords.size()];
     const int mode = (data[1] / keywords.size()) % 3;
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data + 2), int(size - 2));
@@ -33,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         protocol.startQuery();
     if (mode != 0)
         protocol.startSetting();
-    for (int pos = 0; pos < text.size(); pos += piece) {
-        const CfgCmdProtocol::Outcome outcome = protocol.receive(text.mid(pos, piece));
+    fuzz::forEachPiece(text.size(), piece, [&](int pos, int len) {
+        const CfgCmdProtocol::Outcome outcome = protocol.receive(text.mid(pos, len));
         check(protocol.replyBuffer().size() <= qMax(CfgCmdProtocol::MaxSentence, piece + 12));
         check(protocol.failBuffer().size() <= qMax(CfgCmdProtocol::MaxSentence, piece + 12));
         if (outcome == CfgCmdProtocol::Answered) {
@@ -42,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(protocol.line().startsWith(protocol.keyword()));
             check(CfgCmdProtocol::checksumMatches(protocol.line()));
         }
-    }
+    });
     protocol.expire();
     check(!protocol.pending());
 

@@ -1,18 +1,19 @@
 // The converter's log reader and KML writer on arbitrary log bytes, piece by piece as the worker reads them.
+#include "FuzzHarness.h"
 #include "kmlwriter.h"
 #include "nemadecoder.h"
 
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
+    const fuzz::ShapedInput in(data, size);
+    if (!in.valid)
         return 0;
     // The first byte picks the options, so every branch of the writer is reached.
-    const uint8_t flags = data[0];
+    const unsigned flags = in.shape;
     vantrel::PlotOptions opt;
     opt.course = flags & 1;
     opt.replay = flags & 2;
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool first = true;
     std::string staging;
 
-    const char *p = reinterpret_cast<const char *>(data + 1);
-    const char *end = p + size - 1;
+    const char *p = in.bytes;
+    const char *end = p + in.length;
     auto plot = [&]() {
         vantrel::NemaEpoch &e = reader.epoch();
         if (!reader.epochIsValid(e))
@@ -52,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const size_t n = nl ? static_cast<size_t>(nl - p) + 1 : avail;
         if (reader.feedLine(p, n) == 2) {
             plot();
-            if (reader.feedLine(p, n) == 2)
-                __builtin_trap(); // the same line never closes two epochs
+            fuzz::check(reader.feedLine(p, n) != 2); // the same line never closes two epochs
         }
         p += n;
     }

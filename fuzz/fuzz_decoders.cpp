@@ -4,16 +4,14 @@
 // replay marker, the cut and whether a bare "\n" ends a line as it does for logs.
 #include "CDebugDecoder.h"
 #include "CNemaDecoder.h"
+#include "FuzzHarness.h"
 #include "ReceiverState.h"
 #include "TextRouter.h"
 
-#include <cstdint>
 #include <cstring>
 
 namespace
 {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 void offer(CAsciiDecoder &decoder, const QString &line)
 {
@@ -23,20 +21,16 @@ void offer(CAsciiDecoder &decoder, const QString &line)
 
 } // namespace
 
-// The decoders' diagnostics about odd fields would flood the output.
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    qInstallMessageHandler(quiet);
-    return 0;
-}
+NIVARO_FUZZ_QUIET_QT_MESSAGES()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
+    const fuzz::ShapedInput in(data, size);
+    if (!in.valid)
         return 0;
-    const unsigned shape = data[0];
-    const char *bytes = reinterpret_cast<const char *>(data + 1);
-    const int length = int(size - 1);
+    const unsigned shape = in.shape;
+    const char *bytes = in.bytes;
+    const int length = in.length;
 
     runMode = quint8(1 + (shape & 1));
     replayEpochMarker = (shape & 2) ? QStringLiteral("GGA") : QStringLiteral("RMC");

@@ -1,29 +1,20 @@
 // Feeds arbitrary bytes to the message tables: through the feed as a receiver block cut in two (the
 // cut and the sampling rate picked by the first byte), collecting every table's changes as the
 // view does, and then once more with the pending text ended.
+#include "FuzzHarness.h"
 #include "MessageFeed.h"
 
-#include <cstdint>
-
-namespace
-{
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-} // namespace
-
-// GYOACC and channel-id diagnostics would flood the output.
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    qInstallMessageHandler(quiet);
-    return 0;
-}
+// GYOACC and channel-id diagnostics among them.
+NIVARO_FUZZ_QUIET_QT_MESSAGES()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
+    const fuzz::ShapedInput in(data, size);
+    if (!in.valid)
         return 0;
-    const unsigned shape = data[0];
-    const char *bytes = reinterpret_cast<const char *>(data + 1);
-    const int length = int(size - 1);
+    const unsigned shape = in.shape;
+    const char *bytes = in.bytes;
+    const int length = in.length;
 
     MessageFeed feed;
     static const double Rates[] = {4125000.0, 0.0, -1.0, 1e300};

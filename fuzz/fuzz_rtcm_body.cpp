@@ -2,19 +2,13 @@
 // frame candidate first gets a correct CRC, so that whole chains of frames are reached. A body that
 // passes must stay valid with a line end appended and fail with any byte of text appended.
 #include "Crc24q.h"
+#include "FuzzHarness.h"
 #include "RtcmBody.h"
 
-#include <cstdint>
-#include <cstdlib>
+using fuzz::check;
 
 namespace
 {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void fixCrcs(QByteArray &b)
 {
@@ -41,10 +35,11 @@ void fixCrcs(QByteArray &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
+    const fuzz::ShapedInput in(data, size);
+    if (!in.valid)
         return 0;
-    QByteArray body(reinterpret_cast<const char *>(data) + 1, int(size - 1));
-    if (data[0] & 1)
+    QByteArray body(in.bytes, in.length);
+    if (in.shape & 1)
         fixCrcs(body);
     if (isRtcm3Body(body)) {
         check(isRtcm3Body(body + "\r\n"));

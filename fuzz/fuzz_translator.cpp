@@ -7,11 +7,12 @@
 // widths.
 #include "CQRVBinTrstor.h"
 #include "Crc24q.h"
+#include "FuzzHarness.h"
 
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+using fuzz::check;
 
 namespace
 {
@@ -20,12 +21,6 @@ std::vector<char> &outputBuffer()
 {
     static std::vector<char> buffer(CQRVBinTrstor::OutputCapacity);
     return buffer;
-}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
 }
 
 // Translates data in pieces of the given sizes (cycled) and returns the whole output, flushed.
@@ -76,9 +71,10 @@ void fixCrcs(std::vector<unsigned char> &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1 || size > size_t(CQRVBinTrstor::SliceInputBytes))
+    const fuzz::ShapedInput in(data, size);
+    if (!in.valid || size > size_t(CQRVBinTrstor::SliceInputBytes))
         return 0;
-    const unsigned shape = data[0];
+    const unsigned shape = in.shape;
     std::vector<unsigned char> input(data + 1, data + size);
     if (shape & 0x40)
         fixCrcs(input);
