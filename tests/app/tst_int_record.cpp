@@ -1,3 +1,5 @@
+#include "SimProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,11 +28,11 @@ void TestIntRecord::recordsWhatTheReceiverSent()
     }
     QTemporaryDir dir;
     const QString sent = dir.filePath("sent.bin");
-    QProcess sim;
-    sim.start(QStringLiteral(NIVARO_SIM_PATH),
-              {"--log", log, "--once", "--sent", sent, "--baud", "230400", "--link", dir.filePath("tty")});
-    QVERIFY(sim.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("tty")), 10000);
+    SimProcess sim;
+    QVERIFY(sim.start(QStringLiteral(NIVARO_SIM_PATH),
+                      {"--log", log, "--once", "--sent", sent, "--link", dir.filePath("tty")},
+                      SimOptions{QStringLiteral("230400"), false}));
+    QVERIFY(QFile::exists(dir.filePath("tty")));
 
     QProcess console;
     console.setWorkingDirectory(dir.path());
@@ -39,8 +41,8 @@ void TestIntRecord::recordsWhatTheReceiverSent()
                    "--record-mode", "epoch", "--record-limit", "2"});
     QVERIFY(console.waitForStarted());
     // The simulator ends once the whole log is out; the console then loses its device.
-    QVERIFY(sim.waitForFinished(60000));
-    QCOMPARE(sim.exitCode(), 0);
+    QVERIFY(sim.process()->waitForFinished(60000));
+    QCOMPARE(sim.process()->exitCode(), 0);
     ::kill(pid_t(console.processId()), SIGTERM);
     QVERIFY(console.waitForFinished(20000));
     QCOMPARE(console.exitStatus(), QProcess::NormalExit);

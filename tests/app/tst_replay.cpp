@@ -1,6 +1,7 @@
 #include "bvApp.h"
 
 #include "CNemaDecoder.h"
+#include "FreshDecode.h"
 #include "MessageFeed.h"
 #include "MessagesView.h"
 #include "PtyPair.h"
@@ -54,7 +55,6 @@ private:
     bool load(const QString &path);
     QAction *act(const char *name) const { return m_app->findChild<QAction *>(name); }
     QString field(int n) const { return m_app->statusField(n)->text(); }
-    static QString summary(const NmeaEpoch &e);
     static QString readingOf(const QString &path, qint64 k);
     static QString logPath(const char *name) { return QStringLiteral(NIVARO_SHARED_DATA "/nmea/") + name; }
 
@@ -111,36 +111,13 @@ bool TestReplay::load(const QString &path)
     return m_app->loadLog(path);
 }
 
-QString TestReplay::summary(const NmeaEpoch &e)
-{
-    return QString("%1:%2:%3.%4 q%5 %6 %7 rmc %8 sats %9 gsa %10")
-        .arg(e.gga.hour)
-        .arg(e.gga.minute)
-        .arg(e.gga.second)
-        .arg(e.gga.millisecond)
-        .arg(e.gga.quality)
-        .arg(e.gga.latitude, 0, 'g', 12)
-        .arg(e.gga.longitude, 0, 'g', 12)
-        .arg(e.rmc.speedKnots, 0, 'g', 8)
-        .arg(QStringList(e.satellites.keys()).join(' '))
-        .arg(e.gsa.fixType);
-}
-
 // Epoch k read straight from the file and decoded line by line by a decoder of its own.
 QString TestReplay::readingOf(const QString &path, qint64 k)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(EpochIndex[size_t(k)]))
         return QString();
-    const QByteArray text = f.read(EpochIndex[size_t(k + 1)] - EpochIndex[size_t(k)]);
-    CNemaDecoder fresh;
-    for (const QByteArray &line : text.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        fresh.inputSentence(QString::fromLatin1(line + '\n'));
-        fresh.decodeEpoch();
-    }
-    return summary(fresh.currentEpoch());
+    return epochSummary(decodedAfresh(f.read(EpochIndex[size_t(k + 1)] - EpochIndex[size_t(k)])));
 }
 
 void TestReplay::controls_data()
@@ -244,7 +221,7 @@ void TestReplay::playShowsEveryEpochOnce()
     bool anyFix = false;
     connect(&m_app->router()->nmeaDecoder, &CNemaDecoder::NMEAMessageReceived, this, [&] {
         if (m_app->replayEpoch() > 0) {
-            shown << summary(NmeaEpochHistory[300]);
+            shown << epochSummary(NmeaEpochHistory[300]);
             anyFix |= NmeaEpochHistory[300].gga.quality > 0 && NmeaEpochHistory[300].gga.quality != UnsetByte;
         }
     });
@@ -263,7 +240,7 @@ void TestReplay::playShowsEveryEpochOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_app->replayState(), 255, int(m * 100 + 20000));
     QCOMPARE(shown.size(), int(m));
     QCOMPARE(shown, expected);
-    QCOMPARE(summary(NmeaEpochHistory[300]), expected.last());
+    QCOMPARE(epochSummary(NmeaEpochHistory[300]), expected.last());
     QVERIFY(anyFix);
     QCOMPARE(field(8), QString("%1/%1").arg(m));
 
@@ -286,11 +263,11 @@ void TestReplay::jumps()
 
     QVERIFY(m_app->goToEpoch(500));
     QCOMPARE(m_app->replayEpoch(), 500);
-    QCOMPARE(summary(NmeaEpochHistory[300]), readingOf(path, 500));
+    QCOMPARE(epochSummary(NmeaEpochHistory[300]), readingOf(path, 500));
     QCOMPARE(field(8), QString("500/%1").arg(m));
     QVERIFY(m_app->goToEpoch(1));
-    QCOMPARE(summary(NmeaEpochHistory[300]), readingOf(path, 1));
-    QCOMPARE(summary(NmeaEpochHistory[299]), readingOf(path, 500));
+    QCOMPARE(epochSummary(NmeaEpochHistory[300]), readingOf(path, 1));
+    QCOMPARE(epochSummary(NmeaEpochHistory[299]), readingOf(path, 500));
 
     // Backward from epoch 4 shows 3, 2, 1 and ends.
     QVERIFY(m_app->goToEpoch(4));
@@ -298,7 +275,7 @@ void TestReplay::jumps()
     act("action_Pause")->trigger();
     QStringList shown;
     connect(&m_app->router()->nmeaDecoder, &CNemaDecoder::NMEAMessageReceived, this,
-            [&] { shown << summary(NmeaEpochHistory[300]); });
+            [&] { shown << epochSummary(NmeaEpochHistory[300]); });
     act("action_Pause")->trigger();
     act("actionFast_Backward")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_app->replayState(), 255, 10000);

@@ -12,6 +12,12 @@
 
 #include <memory>
 
+// How the simulator is started; the defaults suit the console's tests.
+struct SimOptions {
+    QString baud = QStringLiteral("115200"); // empty: the simulator's own default
+    bool recordReceived = true;              // off for tests that pass their own --record
+};
+
 class SimProcess
 {
 public:
@@ -20,28 +26,31 @@ public:
     SimProcess &operator=(const SimProcess &) = delete;
     ~SimProcess() { stop(); }
 
-    // Starts it at 115200 baud with `args` and waits for the "nivaro-sim: PATH" line.
-    bool start(const QString &program, const QStringList &args = {})
+    // Starts it with `args` and waits for the "nivaro-sim: PATH" line; the rest of its output stays
+    // unread in process().
+    bool start(const QString &program, const QStringList &args = {}, const SimOptions &options = SimOptions())
     {
         stop();
         m_dir = std::make_unique<QTemporaryDir>();
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
         m_process->setReadChannel(QProcess::StandardOutput);
-        m_process->start(program,
-                         QStringList{"--baud", "115200", "--record", m_dir->filePath("received.bin")} + args);
+        QStringList all;
+        if (!options.baud.isEmpty())
+            all << "--baud" << options.baud;
+        if (options.recordReceived)
+            all << "--record" << m_dir->filePath("received.bin");
+        m_process->start(program, all + args);
         if (!m_process->waitForStarted(5000))
             return false;
-        QByteArray out;
-        while (!out.contains('\n')) {
+        while (!m_process->canReadLine()) {
             if (!m_process->waitForReadyRead(5000))
                 return false;
-            out += m_process->readAllStandardOutput();
         }
-        const QByteArray line = out.left(out.indexOf('\n'));
+        const QByteArray line = m_process->readLine().trimmed();
         if (!line.startsWith("nivaro-sim: "))
             return false;
-        m_port = QString::fromLocal8Bit(line.mid(12)).trimmed();
+        m_port = QString::fromLocal8Bit(line.mid(12));
         return QFileInfo::exists(m_port);
     }
 

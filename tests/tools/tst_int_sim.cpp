@@ -1,5 +1,6 @@
 #include "PtyPair.h"
 #include "ReceiverState.h"
+#include "SimProcess.h"
 #include "SimText.h"
 #include "TextRouter.h"
 
@@ -22,18 +23,12 @@ class SimRun
 public:
     ~SimRun() { stop(); }
 
+    // Exactly `args`: the simulator's own baud rate and no recording beside the test's.
     bool start(const QStringList &args)
     {
-        proc.setProgram(QStringLiteral(NIVARO_SIM_PATH));
-        proc.setArguments(args);
-        proc.setProcessChannelMode(QProcess::SeparateChannels);
-        proc.start();
-        if (!proc.waitForStarted(5000) || !proc.waitForReadyRead(5000))
+        if (!child.start(QStringLiteral(NIVARO_SIM_PATH), args, SimOptions{QString(), false}))
             return false;
-        const QByteArray first = proc.readLine().trimmed();
-        if (!first.startsWith("nivaro-sim: "))
-            return false;
-        path = first.mid(12);
+        path = QFile::encodeName(child.port());
         return open();
     }
 
@@ -59,11 +54,10 @@ public:
     void stop()
     {
         close();
-        if (proc.state() != QProcess::NotRunning) {
-            proc.kill();
-            proc.waitForFinished(3000);
-        }
+        child.stop();
     }
+
+    QProcess &proc() const { return *child.process(); }
 
     void send(const QByteArray &bytes)
     {
@@ -92,7 +86,7 @@ public:
         return true;
     }
 
-    QProcess proc;
+    SimProcess child;
     QByteArray path;
     int fd = -1;
     QByteArray received, sent;
@@ -170,7 +164,7 @@ private slots:
         // The console goes away and comes back: the receiver is still there.
         sim.close();
         QTest::qWait(300);
-        QCOMPARE(sim.proc.state(), QProcess::Running);
+        QCOMPARE(sim.proc().state(), QProcess::Running);
         QVERIFY(sim.open());
         sim.received.clear();
         QVERIFY(sim.readUntil([&] { return sim.received.contains("$GNGGA,"); }, 3000));
@@ -182,10 +176,10 @@ private slots:
 
         // SIGTERM ends it cleanly.
         sim.close();
-        sim.proc.terminate();
-        QVERIFY(sim.proc.waitForFinished(3000));
-        QCOMPARE(sim.proc.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(sim.proc.exitCode(), 0);
+        sim.proc().terminate();
+        QVERIFY(sim.proc().waitForFinished(3000));
+        QCOMPARE(sim.proc().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.proc().exitCode(), 0);
     }
 
     // At 9600 baud the line carries at most about 960 bytes a second, whatever the receiver has to
@@ -213,10 +207,10 @@ private slots:
         QVERIFY(sim.start({"--link", link}));
         QCOMPARE(QFileInfo(link).symLinkTarget(), QString::fromLatin1(sim.path));
         sim.close();
-        ::kill(pid_t(sim.proc.processId()), SIGINT); // as Ctrl+C in a terminal
-        QVERIFY(sim.proc.waitForFinished(3000));
-        QCOMPARE(sim.proc.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(sim.proc.exitCode(), 0);
+        ::kill(pid_t(sim.proc().processId()), SIGINT); // as Ctrl+C in a terminal
+        QVERIFY(sim.proc().waitForFinished(3000));
+        QCOMPARE(sim.proc().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.proc().exitCode(), 0);
         QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
 
         // An existing regular file is never replaced by the link.
@@ -253,11 +247,9 @@ private slots:
         const QString a = pair.linkPath(), b = pair.peerPath();
 
         SimRun sim;
-        sim.proc.setProgram(QStringLiteral(NIVARO_SIM_PATH));
-        sim.proc.setArguments({"--device", a});
-        sim.proc.start();
-        QVERIFY(sim.proc.waitForReadyRead(5000));
-        QCOMPARE(sim.proc.readLine().trimmed(), "nivaro-sim: " + QFile::encodeName(a));
+        QVERIFY(
+            sim.child.start(QStringLiteral(NIVARO_SIM_PATH), {"--device", a}, SimOptions{QString(), false}));
+        QCOMPARE(sim.child.port(), a);
         sim.path = QFile::encodeName(b);
         QVERIFY(sim.open());
         QVERIFY(sim.readUntil([&] { return sim.received.contains("$GNGGA,"); }, 4000));
@@ -288,10 +280,10 @@ private slots:
         const double perSecond = (sim.received.count("GPGGA") - before) * 1000.0 / timer.elapsed();
         QVERIFY2(perSecond > 3 && perSecond < 6.5, qPrintable(QString::number(perSecond)));
         sim.close();
-        sim.proc.terminate();
-        QVERIFY(sim.proc.waitForFinished(5000));
-        QCOMPARE(sim.proc.exitCode(), 0);
-        const QByteArray err = sim.proc.readAllStandardError();
+        sim.proc().terminate();
+        QVERIFY(sim.proc().waitForFinished(5000));
+        QCOMPARE(sim.proc().exitCode(), 0);
+        const QByteArray err = sim.proc().readAllStandardError();
         const QRegularExpression totals(
             "nivaro-sim: sent (\\d+) bytes, (\\d+) epochs; dropped (\\d+) epochs");
         const QRegularExpressionMatch m = totals.match(QString::fromLatin1(err));

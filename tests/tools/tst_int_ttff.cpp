@@ -1,5 +1,6 @@
 #include "Crc24q.h"
 #include "FileBytes.h"
+#include "SimProcess.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,14 +51,21 @@ struct Program {
     }
 };
 
-// The simulator, started and its pseudo-terminal read from its first line.
-struct Sim : Program {
+// The simulator on its pseudo-terminal, its diagnostics gathered as they come.
+struct Sim {
+    SimProcess child;
     QString pty;
+    QByteArray err;
     bool begin(const QStringList &args)
     {
-        start(QStringLiteral(NIVARO_SIM_PATH), args);
-        return waitFor([this] { return out.contains('\n'); }, 10000) &&
-               !(pty = QString::fromLatin1(out.left(out.indexOf('\n'))).section(' ', 1).trimmed()).isEmpty();
+        if (!child.start(QStringLiteral(NIVARO_SIM_PATH), args, SimOptions{QString(), false}))
+            return false;
+        pty = child.port();
+        QProcess *proc = child.process();
+        err += proc->readAllStandardError();
+        QObject::connect(proc, &QProcess::readyReadStandardError,
+                         [this, proc] { err += proc->readAllStandardError(); });
+        return true;
     }
     // No-fix seconds of each restart, in order, from the simulator's own lines.
     QList<double> restarts() const

@@ -1,5 +1,6 @@
 #include "MapCoordinates.h"
 #include "NmeaEpoch.h"
+#include "NmeaFix.h"
 #include "TrackText.h"
 
 #include <QLocale>
@@ -59,18 +60,10 @@ void TestTrackText::coordinates()
 
 static NmeaEpoch fixAt(double lon, quint8 lonHemi, double lat, quint8 latHemi)
 {
-    NmeaEpoch e;
-    e.gga.hour = 9;
-    e.gga.minute = 5;
-    e.gga.second = 3;
-    e.gga.millisecond = 7;
-    e.gga.longitude = lon;
-    e.gga.lonHemisphere = lonHemi;
-    e.gga.latitude = lat;
-    e.gga.latHemisphere = latHemi;
+    NmeaEpoch e = positionFix(lon, lonHemi, lat, latHemi);
+    setFixTime(e, 9, 5, 3, 7);
     e.gga.altitude = 100.25;
     e.gga.geoidSeparation = -10.125;
-    e.gga.quality = 1;
     e.gga.satellitesUsed = 12;
     e.gsa.fixType = 3;
     e.gsa.hdop = 0.8;

@@ -1,8 +1,8 @@
 #include "DebugInfoView.h"
 #include "ReceiverState.h"
+#include "SimProcess.h"
 #include "TextRouter.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -21,12 +21,9 @@ private slots:
     {
         runMode = 1;
         clearDebugEpochHistory();
-        QProcess sim;
-        sim.start(QStringLiteral(NIVARO_SIM_PATH), {"--baud", "230400"});
-        QVERIFY(sim.waitForStarted(5000) && sim.waitForReadyRead(5000));
-        const QByteArray first = sim.readLine().trimmed();
-        QVERIFY2(first.startsWith("nivaro-sim: "), first.constData());
-        const int fd = ::open(first.mid(12).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        SimProcess sim;
+        QVERIFY(sim.start(QStringLiteral(NIVARO_SIM_PATH), {}, SimOptions{QStringLiteral("230400"), false}));
+        const int fd = ::open(QFile::encodeName(sim.port()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         QVERIFY(fd >= 0);
         termios t;
         tcgetattr(fd, &t);
@@ -52,8 +49,7 @@ private slots:
             }
         }
         ::close(fd);
-        sim.terminate();
-        sim.waitForFinished(5000);
+        sim.stop();
         QVERIFY2(epochs >= 2, "no diagnostic epochs from the simulator");
 
         const QRegularExpression hex("^[0-9A-F]{8}$");

@@ -1,3 +1,4 @@
+#include "NmeaFix.h"
 #include "ReceiverState.h"
 #include "TrackSketchView.h"
 #include "TrackView.h"
@@ -152,16 +153,8 @@ void TestTrackView::fieldsAndMarkerFromEpoch()
 {
     openView();
     QTRY_COMPARE_WITH_TIMEOUT(eval("offline").toBool(), true, 5000);
-    NmeaEpoch e;
-    e.gga.hour = 9;
-    e.gga.minute = 5;
-    e.gga.second = 3;
-    e.gga.millisecond = 7;
-    e.gga.longitude = 116.404;
-    e.gga.lonHemisphere = 14;
-    e.gga.latitude = 39.915;
-    e.gga.latHemisphere = 23;
-    e.gga.quality = 1;
+    NmeaEpoch e = positionFix(116.404, 14, 39.915, 23);
+    setFixTime(e, 9, 5, 3, 7);
     clearEpochHistory();
     NmeaEpochHistory.push(e);
     markerSeen = 1;
@@ -193,16 +186,8 @@ void TestTrackView::hiddenViewCatchesUpWhenShown()
     QTRY_COMPARE_WITH_TIMEOUT(eval("offline").toBool(), true, 5000);
     clearEpochHistory();
     auto epochAt = [](int second) {
-        NmeaEpoch e;
-        e.gga.hour = 10;
-        e.gga.minute = 0;
-        e.gga.second = second;
-        e.gga.millisecond = 0;
-        e.gga.longitude = 116.404 + second * 1e-4;
-        e.gga.lonHemisphere = 14;
-        e.gga.latitude = 39.915;
-        e.gga.latHemisphere = 23;
-        e.gga.quality = 1;
+        NmeaEpoch e = positionFix(116.404 + second * 1e-4, 14, 39.915, 23);
+        setFixTime(e, 10, 0, second, 0);
         NmeaEpochHistory.push(e);
         markerSeen = 1;
     };
@@ -252,19 +237,11 @@ void TestTrackView::fieldsReadable()
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
     // The widest values each field shows.
-    NmeaEpoch e;
-    e.gga.hour = 23;
-    e.gga.minute = 59;
-    e.gga.second = 58;
-    e.gga.millisecond = 999;
-    e.gga.longitude = 170.500124;
-    e.gga.lonHemisphere = 32;
-    e.gga.latitude = 45.877591;
-    e.gga.latHemisphere = 28;
+    NmeaEpoch e = positionFix(170.500124, 32, 45.877591, 28);
+    setFixTime(e, 23, 59, 58, 999);
     e.gga.altitude = 4321.25;
     e.gga.geoidSeparation = 1.8;
     e.gga.satellitesUsed = 36;
-    e.gga.quality = 1;
     e.gsa.fixType = 3;
     e.gsa.hdop = 12.5;
     e.gsa.vdop = 10.25;
@@ -342,12 +319,7 @@ void TestTrackView::lineRateFeedDrawnOnceASecond()
     clearEpochHistory();
     // Thirty epochs within a few milliseconds, as a line-rate feed brings them.
     for (int i = 0; i < 30; ++i) {
-        NmeaEpoch e;
-        e.gga.longitude = 116.404 + i * 1e-5;
-        e.gga.lonHemisphere = 14;
-        e.gga.latitude = 39.915;
-        e.gga.latHemisphere = 23;
-        e.gga.quality = 1;
+        NmeaEpoch e = positionFix(116.404 + i * 1e-5, 14, 39.915, 23);
         NmeaEpochHistory.push(e);
         markerSeen = 1;
         view->showValue();
@@ -406,12 +378,7 @@ void TestTrackView::browserEndedTrackPaintedWithoutIt()
     openView();
     clearEpochHistory();
     auto epochAt = [this](int i) {
-        NmeaEpoch e;
-        e.gga.longitude = 116.404 + i * 2e-4;
-        e.gga.lonHemisphere = 14;
-        e.gga.latitude = 39.915;
-        e.gga.latHemisphere = 23;
-        e.gga.quality = 1;
+        NmeaEpoch e = positionFix(116.404 + i * 2e-4, 14, 39.915, 23);
         NmeaEpochHistory.push(e);
         markerSeen = 1;
         view->showValue();

@@ -1,6 +1,7 @@
 #include "CDebugDecoder.h"
 #include "CNemaDecoder.h"
 #include "EpochIndexer.h"
+#include "FreshDecode.h"
 #include "ReceiverState.h"
 #include "ReplayControls.h"
 #include "ReplayReader.h"
@@ -109,20 +110,10 @@ void TestReplayCore::changedFileNeverShowsStaleBytes()
     }
 }
 
+// The replay window keeps RMC's own time too.
 static QString summary(const NmeaEpoch &e)
 {
-    return QString("%1:%2:%3.%4 q%5 %6 %7 rmc %8 %9 sats %10 gsa %11")
-        .arg(e.gga.hour)
-        .arg(e.gga.minute)
-        .arg(e.gga.second)
-        .arg(e.gga.millisecond)
-        .arg(e.gga.quality)
-        .arg(e.gga.latitude, 0, 'g', 12)
-        .arg(e.gga.longitude, 0, 'g', 12)
-        .arg(e.rmc.speedKnots, 0, 'g', 8)
-        .arg(e.rmc.second)
-        .arg(QStringList(e.satellites.keys()).join(' '))
-        .arg(e.gsa.fixType);
+    return epochSummary(e) + QString(" rmc second %1").arg(e.rmc.second);
 }
 
 void TestReplayCore::windowMatchesLineByLineDecoding_data()
@@ -159,15 +150,7 @@ void TestReplayCore::windowMatchesLineByLineDecoding()
         QVERIFY(window.load(qMax<qint64>(a - 300, 0), a));
         QByteArray text;
         QVERIFY(reader.readEpoch(a, text));
-        // The decoder used the way a receiver feeds it: every line, then an attempt to decode.
-        CNemaDecoder fresh;
-        for (const QByteArray &line : text.split('\n')) {
-            if (line.isEmpty())
-                continue;
-            fresh.inputSentence(QString::fromLatin1(line + '\n'));
-            fresh.decodeEpoch();
-        }
-        NmeaEpoch expected = fresh.currentEpoch();
+        NmeaEpoch expected = decodedAfresh(text);
         keepSatellitesInView(expected, before);
         before = expected;
         QCOMPARE(summary(NmeaEpochHistory[300]), summary(expected));
