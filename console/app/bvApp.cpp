@@ -2,7 +2,6 @@
 
 #include "AboutDialog.h"
 #include "AppInfo.h"
-#include "DataRecorder.h"
 #include "DeviceMonitor.h"
 #include "ExternalProcess.h"
 #include "GoToEpochDialog.h"
@@ -11,6 +10,7 @@
 #include "MachineId.h"
 #include "PortSettingDlg.h"
 #include "ReconnectWatch.h"
+#include "RecordingSession.h"
 #include "ReplayControls.h"
 #include "ReplaySession.h"
 #include "SaveDataDlg.h"
@@ -161,7 +161,8 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     createStatusBar();
 
     textRouter = new TextRouter(this);
-    recorder.reset(new DataRecorder);
+    recording = new RecordingSession(*textRouter, this);
+    connect(recording, &RecordingSession::failed, this, &bvApp::recordingFailed);
     replay = new ReplaySession(EpochIndex, textRouter->nmeaDecoder, textRouter->debugDecoder, this);
     replay->window().epochText = [this](const QByteArray &text) {
         messagesView->feedData(text.constData());
@@ -1117,7 +1118,7 @@ void bvApp::refreshStatusBar()
 
     QString save = tr("not save");
     if (isRecording()) {
-        switch (recorder->mode()) {
+        switch (recording->mode()) {
         case 0:
             save = tr("default");
             break;
@@ -1287,7 +1288,7 @@ void bvApp::loadChineseTranslation()
 
 bool bvApp::isRecording() const
 {
-    return recorder->isRecording();
+    return recording->isRecording();
 }
 
 void bvApp::saveFile()
@@ -1327,11 +1328,12 @@ bool bvApp::startRecording(const QString &path, int mode, qint64 limit)
         return false;
     }
     stopRecording();
-    if (mode != DataRecorder::DefaultMode && limit <= 0) {
+    const RecordingSession::Obstacle obstacle = RecordingSession::obstacle(path, mode, limit);
+    if (obstacle == RecordingSession::LimitTooSmall) {
         QMessageBox::warning(this, uiText("Save Data"), tr("Too Small"));
         return false;
     }
-    if (mode != DataRecorder::DefaultMode && DataRecorder::splitFilesExist(path)) {
+    if (obstacle == RecordingSession::SplitFilesExist) {
         // Numbered files are replaced one after the other without another word; ask once here.
         const QPointer<bvApp> alive(this);
         const auto answer = QMessageBox::question(this, uiText("Save Data"),
@@ -1341,12 +1343,11 @@ bool bvApp::startRecording(const QString &path, int mode, qint64 limit)
         if (!alive || answer != QMessageBox::Yes)
             return false;
     }
-    if (!recorder->start(path, mode, limit)) {
-        QMessageBox::warning(this, uiText("Save Data"), recorder->errorString());
+    if (!recording->start(path, mode, limit)) {
+        QMessageBox::warning(this, uiText("Save Data"), recording->errorString());
         refreshStatusBar();
         return false;
     }
-    connect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched, Qt::UniqueConnection);
     setSaveActionState(true);
     refreshStatusBar();
     return true;
@@ -1354,22 +1355,17 @@ bool bvApp::startRecording(const QString &path, int mode, qint64 limit)
 
 void bvApp::stopRecording()
 {
-    disconnect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched);
-    const bool wasRecording = recorder->isRecording();
-    if (!recorder->stop())
-        warnLater(uiText("Save Data"), recorder->errorString());
+    const bool wasRecording = recording->isRecording();
+    if (!recording->stop())
+        warnLater(uiText("Save Data"), recording->errorString());
     if (wasRecording)
         setSaveActionState(false);
 }
 
-void bvApp::onTextDispatched(const QByteArray &block)
+void bvApp::recordingFailed(const QString &text)
 {
-    if (recorder->recordText(block))
-        return;
-    // The recording ended itself (disk full, a split file that cannot be opened).
-    disconnect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched);
     setSaveActionState(false);
-    warnLater(uiText("Save Data"), recorder->errorString());
+    warnLater(uiText("Save Data"), text);
 }
 
 void bvApp::setSaveActionState(bool recordingOn)
@@ -1380,7 +1376,7 @@ void bvApp::setSaveActionState(bool recordingOn)
     save->setChecked(recordingOn);
     save->setText(text);
     save->setIconText(text);
-    save->setToolTip(recordingOn ? tr("Cancel: %1").arg(recorder->fileName()) : text);
+    save->setToolTip(recordingOn ? tr("Cancel: %1").arg(recording->fileName()) : text);
     save->setIcon(QIcon(recordingOn ? ":/images/save_cancel.png" : ":/images/save.png"));
 }
 

@@ -7,8 +7,6 @@
 #include <QRect>
 #include <QTimer>
 
-#include <memory>
-
 class QAction;
 class QDialog;
 class QLabel;
@@ -23,7 +21,6 @@ class ConfigurationView;
 class CustomCommand;
 class CEPDialog;
 class EvaluationReportDialog;
-class DataRecorder;
 class ReplaySession;
 class DGNSSClientWdt;
 class DebugInfoView;
@@ -33,6 +30,7 @@ class MessagesView;
 class OutputView;
 class PortSettingDlg;
 class ReconnectWatch;
+class RecordingSession;
 class RecTraView;
 class SatCN0View;
 class SatDisView;
@@ -158,7 +156,7 @@ private slots:
     void onDeviceReturned(const QString &path);
     void onReconnectWaitEnded();
     void onPortsChanged();
-    void onTextDispatched(const QByteArray &block);
+    void recordingFailed(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -245,7 +243,7 @@ private:
 
     // Replay and recording state shown in the status bar.
     int runMode = 0; // 0 idle, 1 realtime, 2 replay
-    std::unique_ptr<DataRecorder> recorder;
+    RecordingSession *recording = nullptr;
     ReplaySession *replay = nullptr;
 
     TextRouter *textRouter = nullptr;
