@@ -2,7 +2,6 @@
 
 #include "AboutDialog.h"
 #include "AppInfo.h"
-#include "DataRecorder.h"
 #include "DeviceMonitor.h"
 #include "ExternalProcess.h"
 #include "GoToEpochDialog.h"
@@ -11,9 +10,9 @@
 #include "MachineId.h"
 #include "PortSettingDlg.h"
 #include "ReconnectWatch.h"
+#include "RecordingSession.h"
 #include "ReplayControls.h"
-#include "ReplayReader.h"
-#include "ReplayWindow.h"
+#include "ReplaySession.h"
 #include "SaveDataDlg.h"
 #include "SerialLink.h"
 #include "SettingsCheck.h"
@@ -162,16 +161,22 @@ bvApp::bvApp(QWidget *parent) : QMainWindow(parent)
     createStatusBar();
 
     textRouter = new TextRouter(this);
-    recorder.reset(new DataRecorder);
-    replayReader.reset(new ReplayReader(EpochIndex));
-    replayWindow.reset(new ReplayWindow(*replayReader, textRouter->nmeaDecoder, textRouter->debugDecoder));
-    replayWindow->epochText = [this](const QByteArray &text) {
+    recording = new RecordingSession(*textRouter, this);
+    connect(recording, &RecordingSession::failed, this, &bvApp::recordingFailed);
+    replay = new ReplaySession(EpochIndex, textRouter->nmeaDecoder, textRouter->debugDecoder, this);
+    replay->window().epochText = [this](const QByteArray &text) {
         messagesView->feedData(text.constData());
         recTraView->feedData(text.constData());
     };
-    replayWindow->forwardText = [this](const QByteArray &text) {
+    replay->window().forwardText = [this](const QByteArray &text) {
         outputView->appendText(QString::fromLatin1(text));
     };
+    connect(replay, &ReplaySession::stepDue, this, &bvApp::onTimer);
+    connect(replay, &ReplaySession::cleared, this, &bvApp::clearReplayViews);
+    connect(replay, &ReplaySession::epochShown, this, &bvApp::announceReplayEpoch);
+    connect(replay, &ReplaySession::rewound, this, &bvApp::refreshStatusBar);
+    connect(replay, &ReplaySession::controlsChanged, this, &bvApp::showReplayControls);
+    connect(replay, &ReplaySession::readFailed, this, &bvApp::replayReadFailed);
     serialLink = new SerialLink(this);
     deviceMonitor = new DeviceMonitor(this);
     externalProcess = new ExternalProcess(QCoreApplication::applicationDirPath());
@@ -1113,7 +1118,7 @@ void bvApp::refreshStatusBar()
 
     QString save = tr("not save");
     if (isRecording()) {
-        switch (recorder->mode()) {
+        switch (recording->mode()) {
         case 0:
             save = tr("default");
             break;
@@ -1151,8 +1156,8 @@ void bvApp::refreshStatusBar()
                                                QT_TR_NOOP("Play x5"), QT_TR_NOOP("Play x10")};
         static const char *const backward[4] = {QT_TR_NOOP("Play/Rollback"), QT_TR_NOOP("play/x3 back"),
                                                 QT_TR_NOOP("play/x5 back"), QT_TR_NOOP("play/x10 back")};
-        const int speed = qBound(0, playSpeed, 3);
-        switch (playState) {
+        const int speed = qBound(0, replay->speed(), 3);
+        switch (replay->state()) {
         case 0:
             mode = tr("play/pause");
             break;
@@ -1172,12 +1177,13 @@ void bvApp::refreshStatusBar()
     }
     statusLabels[5]->setText(mode);
     statusLabels[6]->setText(QString::number(debug.pmendEpoch));
-    statusLabels[7]->setText(runMode == 2 && currentEpoch != 0 && totalEpochs != 0
-                                 ? QString("%1/%2").arg(currentEpoch).arg(totalEpochs)
-                                 : QString("-1/0"));
+    const qint64 epoch = replay->epoch();
+    const qint64 epochs = replay->epochs();
+    statusLabels[7]->setText(runMode == 2 && epoch != 0 && epochs != 0 ? QString("%1/%2").arg(epoch).arg(epochs)
+                                                                       : QString("-1/0"));
 
     if (playToolBar->isVisible() && runMode == 2 && !sliderPressed)
-        playSlider->setValue(ReplayControls::sliderValue(currentEpoch, totalEpochs));
+        playSlider->setValue(ReplayControls::sliderValue(epoch, epochs));
 }
 
 void bvApp::onTimeUpdate()
@@ -1282,7 +1288,7 @@ void bvApp::loadChineseTranslation()
 
 bool bvApp::isRecording() const
 {
-    return recorder->isRecording();
+    return recording->isRecording();
 }
 
 void bvApp::saveFile()
@@ -1322,11 +1328,12 @@ bool bvApp::startRecording(const QString &path, int mode, qint64 limit)
         return false;
     }
     stopRecording();
-    if (mode != DataRecorder::DefaultMode && limit <= 0) {
+    const RecordingSession::Obstacle obstacle = RecordingSession::obstacle(path, mode, limit);
+    if (obstacle == RecordingSession::LimitTooSmall) {
         QMessageBox::warning(this, uiText("Save Data"), tr("Too Small"));
         return false;
     }
-    if (mode != DataRecorder::DefaultMode && DataRecorder::splitFilesExist(path)) {
+    if (obstacle == RecordingSession::SplitFilesExist) {
         // Numbered files are replaced one after the other without another word; ask once here.
         const QPointer<bvApp> alive(this);
         const auto answer = QMessageBox::question(this, uiText("Save Data"),
@@ -1336,12 +1343,11 @@ bool bvApp::startRecording(const QString &path, int mode, qint64 limit)
         if (!alive || answer != QMessageBox::Yes)
             return false;
     }
-    if (!recorder->start(path, mode, limit)) {
-        QMessageBox::warning(this, uiText("Save Data"), recorder->errorString());
+    if (!recording->start(path, mode, limit)) {
+        QMessageBox::warning(this, uiText("Save Data"), recording->errorString());
         refreshStatusBar();
         return false;
     }
-    connect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched, Qt::UniqueConnection);
     setSaveActionState(true);
     refreshStatusBar();
     return true;
@@ -1349,22 +1355,17 @@ bool bvApp::startRecording(const QString &path, int mode, qint64 limit)
 
 void bvApp::stopRecording()
 {
-    disconnect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched);
-    const bool wasRecording = recorder->isRecording();
-    if (!recorder->stop())
-        warnLater(uiText("Save Data"), recorder->errorString());
+    const bool wasRecording = recording->isRecording();
+    if (!recording->stop())
+        warnLater(uiText("Save Data"), recording->errorString());
     if (wasRecording)
         setSaveActionState(false);
 }
 
-void bvApp::onTextDispatched(const QByteArray &block)
+void bvApp::recordingFailed(const QString &text)
 {
-    if (recorder->recordText(block))
-        return;
-    // The recording ended itself (disk full, a split file that cannot be opened).
-    disconnect(textRouter, &TextRouter::textDispatched, this, &bvApp::onTextDispatched);
     setSaveActionState(false);
-    warnLater(uiText("Save Data"), recorder->errorString());
+    warnLater(uiText("Save Data"), text);
 }
 
 void bvApp::setSaveActionState(bool recordingOn)
@@ -1375,7 +1376,7 @@ void bvApp::setSaveActionState(bool recordingOn)
     save->setChecked(recordingOn);
     save->setText(text);
     save->setIconText(text);
-    save->setToolTip(recordingOn ? tr("Cancel: %1").arg(recorder->fileName()) : text);
+    save->setToolTip(recordingOn ? tr("Cancel: %1").arg(recording->fileName()) : text);
     save->setIcon(QIcon(recordingOn ? ":/images/save_cancel.png" : ":/images/save.png"));
 }
 
@@ -1448,17 +1449,8 @@ bool bvApp::loadLog(const QString &path)
         loaded = result == 1;
     }
     if (loaded) {
-        clearEpochHistory();
-        clearDebugEpochHistory();
-        outputView->clearTextBrower();
-        recTraView->onClearAllTrack();
-        emit textRouter->nmeaDecoder.NMEAMessageReceived();
-        debugInfoView->updateChannels();
-        totalEpochs = qint64(EpochIndex.size()) - 2;
-        replayReader->setFileName(path);
-        replayWindow->setWindow(0, 0);
-        currentEpoch = 0;
-        playState = 255;
+        clearReplayViews();
+        replay->begin(path, qint64(EpochIndex.size()) - 2);
         for (const char *name : {"action_Play", "action_Pause", "actionFast_Forward", "actionFast_Backward",
                                  "action_ResetPlay", "actionGo_To_Epoch"})
             action(name)->setEnabled(true);
@@ -1466,35 +1458,50 @@ bool bvApp::loadLog(const QString &path)
         QAction *load = action("action_Load_Data");
         load->setCheckable(true);
         load->setChecked(true);
-        action("actionFast_Forward")->setToolTip(ReplayControls::forwardTip(ReplayControls::NotStarted, 0));
-        action("actionFast_Backward")->setToolTip(ReplayControls::backwardTip(ReplayControls::NotStarted, 0));
-        delete replayTimer;
-        replayTimer = new QTimer(this);
-        connect(replayTimer, &QTimer::timeout, this, &bvApp::onTimer);
+        showReplayControls();
     }
     refreshStatusBar();
-    playSlider->setRange(1, ReplayControls::sliderMaximum(totalEpochs));
+    playSlider->setRange(1, ReplayControls::sliderMaximum(replay->epochs()));
     playSlider->setSingleStep(1);
     playToolBar->show();
-    playSpeed = 0;
     emit trackView->windowStatus();
     onResetLayout();
     return loaded;
 }
 
-int bvApp::replayInterval() const
+qint64 bvApp::replayEpoch() const
 {
-    return replayTimer && replayTimer->isActive() ? replayTimer->interval() : 0;
+    return replay->epoch();
 }
 
-bool bvApp::loadWindow(qint64 s, qint64 e)
+qint64 bvApp::replayEpochs() const
 {
-    if (!replayWindow->load(s, e)) {
-        replayReadFailed();
-        return false;
-    }
-    currentEpoch = replayWindow->current();
-    return true;
+    return replay->epochs();
+}
+
+int bvApp::replayState() const
+{
+    return replay->state();
+}
+
+int bvApp::replayInterval() const
+{
+    return replay->interval();
+}
+
+void bvApp::onTimer()
+{
+    replay->step();
+}
+
+void bvApp::clearReplayViews()
+{
+    clearEpochHistory();
+    clearDebugEpochHistory();
+    outputView->clearTextBrower();
+    recTraView->onClearAllTrack();
+    emit textRouter->nmeaDecoder.NMEAMessageReceived();
+    debugInfoView->updateChannels();
 }
 
 void bvApp::announceReplayEpoch()
@@ -1504,72 +1511,30 @@ void bvApp::announceReplayEpoch()
     refreshStatusBar();
 }
 
-void bvApp::replayReadFailed()
+void bvApp::replayReadFailed(const QString &title, const QString &text)
 {
-    // Stop first: a running timer would fail again behind the box.
-    endReplay();
     refreshStatusBar();
-    QMessageBox::warning(this, replayReader->errorTitle(), replayReader->errorText());
+    QMessageBox::warning(this, title, text);
 }
 
-void bvApp::onTimer()
+void bvApp::showReplayControls()
 {
-    qint64 a = currentEpoch + (playState == ReplayControls::FastBackward ? -1 : 1);
-    a = qBound<qint64>(0, a, totalEpochs + 1);
-    if (a == 0 || a > totalEpochs) {
-        resetReplay();
-        refreshStatusBar();
-        return;
+    using namespace ReplayControls;
+    const quint8 state = quint8(replay->state());
+    action("actionFast_Forward")->setToolTip(forwardTip(state, replay->speed()));
+    action("actionFast_Backward")->setToolTip(backwardTip(state, replay->speed()));
+    const char *const names[4] = {"action_Play", "action_Pause", "actionFast_Forward", "actionFast_Backward"};
+    const int checked = checkedAction(state);
+    for (int i = 0; i < 4; ++i) {
+        action(names[i])->setCheckable(i == checked);
+        action(names[i])->setChecked(i == checked);
     }
-    if (!loadWindow(qMax<qint64>(a - 300, 0), a))
-        return;
-    announceReplayEpoch();
-    if (a >= totalEpochs || (playState == ReplayControls::FastBackward && a == 1))
-        endReplay();
-}
-
-void bvApp::endReplay()
-{
-    if (replayTimer)
-        replayTimer->stop();
-    for (const char *name : {"action_Play", "actionFast_Forward", "actionFast_Backward", "action_Pause"}) {
-        action(name)->setChecked(false);
-        action(name)->setCheckable(false);
-    }
-    action("actionFast_Forward")->setToolTip(ReplayControls::forwardTip(ReplayControls::NotStarted, 0));
-    action("actionFast_Backward")->setToolTip(ReplayControls::backwardTip(ReplayControls::NotStarted, 0));
-    replayWindow->setWindow(0, 0);
-    currentEpoch = 0;
-    playState = 255;
-    playSpeed = 0;
-    replayReader->dropCache(false);
-}
-
-void bvApp::resetReplay()
-{
-    if (replayTimer)
-        replayTimer->stop();
-    replayWindow->setWindow(0, 0);
-    currentEpoch = 0;
-    playState = 255;
-    clearEpochHistory();
-    clearDebugEpochHistory();
-    outputView->clearTextBrower();
-    recTraView->onClearAllTrack();
-    emit textRouter->nmeaDecoder.NMEAMessageReceived();
-    debugInfoView->updateChannels();
 }
 
 void bvApp::stopReplay()
 {
     runMode = 0;
-    replayReader->dropCache(false);
-    resetReplay();
-    delete replayTimer;
-    replayTimer = nullptr;
-    replayReader->dropCache(true);
-    replayReader->close();
-    totalEpochs = 0;
+    replay->stop();
     for (const char *name : {"action_Play", "action_Pause", "actionFast_Forward", "actionFast_Backward"}) {
         action(name)->setEnabled(false);
         action(name)->setChecked(false);
@@ -1584,33 +1549,10 @@ void bvApp::stopReplay()
 
 void bvApp::applyControl(int controlAction)
 {
-    using namespace ReplayControls;
     if (runMode != 2)
         return;
-    const Step step = next(quint8(playState), playSpeed, Action(controlAction));
-    if (step.notStarted) {
+    if (!replay->control(controlAction))
         QMessageBox::warning(this, tr("replay"), tr("replay not start"));
-        refreshStatusBar();
-        return;
-    }
-    if (step.resetFirst)
-        resetReplay();
-    playState = step.state;
-    playSpeed = step.speed;
-    const int interval = ReplayControls::interval(step.state, step.speed);
-    if (interval > 0)
-        replayTimer->start(interval);
-    else
-        replayTimer->stop();
-    action("actionFast_Forward")->setToolTip(forwardTip(step.state, step.speed));
-    action("actionFast_Backward")->setToolTip(backwardTip(step.state, step.speed));
-    const char *const names[4] = {"action_Play", "action_Pause", "actionFast_Forward", "actionFast_Backward"};
-    const int checked = checkedAction(step.state);
-    for (int i = 0; i < 4; ++i) {
-        action(names[i])->setCheckable(i == checked);
-        action(names[i])->setChecked(i == checked);
-    }
-    qDebug() << "speed" << playSpeed << interval;
     refreshStatusBar();
 }
 
@@ -1641,7 +1583,7 @@ void bvApp::onResetPlay()
 
 void bvApp::onGoToEpoch()
 {
-    if (runMode != 2 || playState == 255 || playState == 0) {
+    if (runMode != 2 || replay->state() == ReplayControls::NotStarted || replay->state() == ReplayControls::Paused) {
         QMessageBox::warning(this, tr("replay"), tr("replay not start"));
         return;
     }
@@ -1657,27 +1599,11 @@ bool bvApp::goToEpoch(qint64 n)
 {
     if (runMode != 2)
         return false;
-    if (n < 1 || n > totalEpochs) {
+    if (n < 1 || n > replay->epochs()) {
         QMessageBox::warning(this, tr("goto epoch"), tr("invalid epoch!"));
         return false;
     }
-    const qint64 before = replayReader->cachedBlock();
-    if (!replayReader->cacheBlockOfEntry(n - 1)) {
-        replayReadFailed();
-        return false;
-    }
-    if (replayReader->cachedBlock() != before)
-        qDebug() << EpochIndexer::BlockSize << "different";
-    const qint64 s = qMax<qint64>(n - 301, 0);
-    replayWindow->setWindow(s, n - 1);
-    if (!loadWindow(s, n))
-        return false;
-    announceReplayEpoch();
-    if (n >= totalEpochs) {
-        endReplay();
-        replayReader->close();
-    }
-    return true;
+    return replay->goTo(n);
 }
 
 void bvApp::onPlaySliderPressed()
@@ -1690,6 +1616,6 @@ void bvApp::onPlaySliderReleased()
     const int v = playSlider->value();
     qDebug() << v << "pos";
     if (v != 0)
-        goToEpoch(ReplayControls::sliderEpoch(v, totalEpochs));
+        goToEpoch(ReplayControls::sliderEpoch(v, replay->epochs()));
     sliderPressed = false;
 }

@@ -7,8 +7,6 @@
 #include <QRect>
 #include <QTimer>
 
-#include <memory>
-
 class QAction;
 class QDialog;
 class QLabel;
@@ -23,9 +21,7 @@ class ConfigurationView;
 class CustomCommand;
 class CEPDialog;
 class EvaluationReportDialog;
-class DataRecorder;
-class ReplayReader;
-class ReplayWindow;
+class ReplaySession;
 class DGNSSClientWdt;
 class DebugInfoView;
 class DeviceMonitor;
@@ -34,6 +30,7 @@ class MessagesView;
 class OutputView;
 class PortSettingDlg;
 class ReconnectWatch;
+class RecordingSession;
 class RecTraView;
 class SatCN0View;
 class SatDisView;
@@ -91,9 +88,9 @@ public:
     bool loadLog(const QString &path);
     // Jumps to epoch n (1 .. the number of epochs) as the slider does; false after a warning.
     bool goToEpoch(qint64 n);
-    qint64 replayEpoch() const { return currentEpoch; }
-    qint64 replayEpochs() const { return totalEpochs; }
-    int replayState() const { return playState; }
+    qint64 replayEpoch() const;
+    qint64 replayEpochs() const;
+    int replayState() const;
     // Interval of the running replay timer, 0 when it is stopped.
     int replayInterval() const;
 
@@ -159,7 +156,7 @@ private slots:
     void onDeviceReturned(const QString &path);
     void onReconnectWaitEnded();
     void onPortsChanged();
-    void onTextDispatched(const QByteArray &block);
+    void recordingFailed(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -202,12 +199,12 @@ private:
     // A warning box shown once the current event (the data path, a disconnection) is done.
     void warnLater(const QString &title, const QString &text);
     void applyControl(int controlAction);
-    bool loadWindow(qint64 s, qint64 e);
-    void endReplay();
-    void resetReplay();
     void stopReplay();
-    void replayReadFailed();
+    // What the replay session asks to show.
+    void clearReplayViews();
     void announceReplayEpoch();
+    void showReplayControls();
+    void replayReadFailed(const QString &title, const QString &text);
     void refreshStatusBar();
 
     // Loads and installs the built-in Chinese translation and Qt's own; logs whether it loaded.
@@ -246,14 +243,8 @@ private:
 
     // Replay and recording state shown in the status bar.
     int runMode = 0; // 0 idle, 1 realtime, 2 replay
-    int playState = 255;
-    int playSpeed = 0; // 0 x1, 1 x3, 2 x5, 3 x10
-    qint64 currentEpoch = 0;
-    qint64 totalEpochs = 0;
-    std::unique_ptr<DataRecorder> recorder;
-    std::unique_ptr<ReplayReader> replayReader;
-    std::unique_ptr<ReplayWindow> replayWindow;
-    QTimer *replayTimer = nullptr;
+    RecordingSession *recording = nullptr;
+    ReplaySession *replay = nullptr;
 
     TextRouter *textRouter = nullptr;
     SerialLink *serialLink = nullptr;
